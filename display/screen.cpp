@@ -1,0 +1,154 @@
+// The screen: a desktop full-screen window whose renderer draws into a
+// 640 x 480 back buffer texture; FlipScreen scales it to the window.
+#include <SDL.h>
+
+#include <cmath>
+
+#include "internal.h"
+
+class TScreen {};
+
+namespace display {
+
+namespace {
+TScreen theScreen;
+
+// Prefer the accelerated OpenGL renderer; SDL's software renderer is the
+// last fallback.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    const int count = SDL_GetNumRenderDrivers();
+    for (const char* wanted : {"opengl", "opengles2"}) {
+        for (int i = 0; i < count; ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcmp(info.name, wanted) == 0) {
+                if (SDL_Renderer* r = SDL_CreateRenderer(window, i, SDL_RENDERER_TARGETTEXTURE)) return r;
+            }
+        }
+    }
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+void DestroyScreen(ScreenContext& s) {
+    if (s.backBuffer) SDL_DestroyTexture(s.backBuffer);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.backBuffer = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    s.open = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+ScreenContext& Screen() {
+    static ScreenContext context;
+    return context;
+}
+
+}  // namespace display
+
+using namespace display;
+
+TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*flags*/) {
+    CloseScreen();
+    InitPlatform();
+    if (width <= 0 || height <= 0) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+
+    ScreenContext& s = Screen();
+    const Uint32 windowFlags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    s.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    if (s.window) s.renderer = CreateRenderer(s.window);
+    if (s.renderer) {
+        s.backBuffer =
+            SDL_CreateTexture(s.renderer, kBackBufferFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
+    if (!s.backBuffer || SDL_SetRenderTarget(s.renderer, s.backBuffer) != 0) {
+        DestroyScreen(s);
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    s.software = SDL_GetRendererInfo(s.renderer, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    s.width = width;
+    s.height = height;
+    s.depth = depth;
+    s.refreshRate = refreshRate;
+    s.open = true;
+    ++s.generation;
+
+    // The back buffer starts black.
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+
+    if (depth != 0) SDL_WarpMouseInWindow(s.window, width / 2, height / 2);
+    ResetDrawState();
+    ResetKeyCounts();
+    SetKeyCounting(true);
+    RegisterExitHookOnce();
+    return &theScreen;
+}
+
+void CloseScreen() {
+    ScreenContext& s = Screen();
+    if (!s.open) return;
+    SetKeyCounting(false);
+    DestroyScreen(s);
+}
+
+void FlipScreen(int /*syncMode*/) {
+    ScreenContext& s = Screen();
+    if (!s.open) return;
+    if (Seam().onFlip) Seam().onFlip();
+
+    // Fit the back buffer into the output keeping its shape, centred on
+    // black; whole-number factors stay sharp, others are smoothed.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    const double factor = std::min(double(outW) / s.width, double(outH) / s.height);
+    const bool whole = factor == std::floor(factor);
+    SDL_SetTextureScaleMode(s.backBuffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(s.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_FRect dst;
+    dst.w = float(s.width * factor);
+    dst.h = float(s.height * factor);
+    dst.x = float((outW - dst.w) / 2);
+    dst.y = float((outH - dst.h) / 2);
+    SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &dst);
+    SDL_RenderPresent(s.renderer);
+    SDL_SetRenderTarget(s.renderer, s.backBuffer);
+}
+
+void HidePointer() {
+    if (Screen().open) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void ShowPointer() {
+    if (Screen().open) SDL_ShowCursor(SDL_ENABLE);
+}
+
+namespace seam {
+
+std::vector<std::uint32_t> ReadBackBuffer() {
+    ScreenContext& s = Screen();
+    std::vector<std::uint32_t> pixels;
+    if (!s.open) return pixels;
+    pixels.resize(std::size_t(s.width) * s.height);
+    SDL_RenderReadPixels(s.renderer, nullptr, kBackBufferFormat, pixels.data(), s.width * 4);
+    return pixels;
+}
+
+std::uint32_t ReadPixel(int x, int y) {
+    ScreenContext& s = Screen();
+    std::uint32_t pixel = 0;
+    if (!s.open) return 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(s.renderer, &r, kBackBufferFormat, &pixel, 4);
+    return pixel;
+}
+
+}  // namespace seam
