@@ -1,0 +1,42 @@
+// Runs a program's real main in-process through the test seam, with
+// virtual ticks, and hands each presented frame to the test.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "test_seam.h"
+
+namespace scenetest {
+
+struct RunResult {
+    int exitCode = -1;
+    int framesPresented = 0;
+};
+
+// Runs programMain with virtual ticks. onFrame(n) is called inside the n-th
+// FlipScreen (n from 1), with the frame's back buffer ready to read. Space is
+// pressed at the first event handling after frame pressAfter has been
+// presented (0: before the first frame's events are handled). Gives the exit
+// code and the number of frames presented.
+// onDraw, if given, sees every draw call.
+RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<void(int)>& onFrame = {},
+                    const std::function<void(const seam::DrawCall&)>& onDraw = {});
+
+// The draw calls of each frame, frame n at index n - 1 (calls after the
+// last frame's flip are dropped).
+struct Trace {
+    RunResult result;
+    std::vector<std::vector<seam::DrawCall>> frames;
+};
+Trace TraceFrames(void (*programMain)(), int frames);
+
+// A cheap digest of the whole back buffer (FNV-1a over the pixels).
+std::uint64_t BackBufferDigest();
+
+// Writes the back buffer to a PNG, for looking at a frame by hand.
+void SaveBackBuffer(const std::string& path);
+
+}  // namespace scenetest
