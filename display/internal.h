@@ -72,6 +72,7 @@ struct SeamContext {
     std::function<void(const seam::DrawCall&)> onDraw;  // every draw, with its state
     std::function<std::uint64_t()> clock;  // microseconds; pacing tests set it
     std::function<void(std::uint64_t)> sleep;  // microseconds; pacing tests set it
+    std::function<std::uint32_t()> millisecondClock;  // MillisecondClock gives this when set
 };
 SeamContext& Seam();
 

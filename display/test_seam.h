@@ -59,6 +59,10 @@ int RunMain(void (*programMain)());
 // pass empty functions to go back to the real ones.
 void SetClock(std::function<std::uint64_t()> now, std::function<void(std::uint64_t)> sleep);
 
+// Makes MillisecondClock give what `now` gives (empty: the real clock), so
+// that a program seeding from the clock can be seeded by a test.
+void SetMillisecondClock(std::function<std::uint32_t()> now);
+
 // Writes pixels (0xAARRGGBB, width x height) as a PNG file.
 bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
 

@@ -1,0 +1,7 @@
+#include "internal.h"
+
+namespace seam {
+
+void SetMillisecondClock(std::function<std::uint32_t()> now) { display::Seam().millisecondClock = std::move(now); }
+
+}  // namespace seam
