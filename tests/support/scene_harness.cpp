@@ -6,7 +6,6 @@ RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<v
                     const std::function<void(const seam::DrawCall&)>& onDraw) {
     RunResult result;
     bool pressed = false;
-    seam::Reset();
     seam::SetVirtualTicks(true);
     if (onDraw) seam::SetDrawHook(onDraw);
     seam::SetFlipHook([&] {

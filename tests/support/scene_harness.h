@@ -20,7 +20,9 @@ struct RunResult {
 // FlipScreen (n from 1), with the frame's back buffer ready to read. Space is
 // pressed at the first event handling after frame pressAfter has been
 // presented (0: before the first frame's events are handled). Gives the exit
-// code and the number of frames presented.
+// code and the number of frames presented. Settings made on the seam before
+// the call (e.g. SetMillisecondClock) hold for the run; every setting of the
+// seam is cleared afterwards.
 // onDraw, if given, sees every draw call.
 RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<void(int)>& onFrame = {},
                     const std::function<void(const seam::DrawCall&)>& onDraw = {});
