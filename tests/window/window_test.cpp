@@ -143,15 +143,15 @@ int Count(const Screenshot& s, int x0, int y0, int x1, int y1, const std::functi
     return n;
 }
 
-struct Run {
+struct PlayResult {
     Screenshot shot;
     int exitCode = -2;
     std::string out;
 };
 
 // Starts the program, looks after a while, presses Space once.
-Run PlayAndPressSpace(const char* exe) {
-    Run run;
+PlayResult PlayAndPressSpace(const char* exe) {
+    PlayResult run;
     XServer x;
     EXPECT_TRUE(x.Up()) << "Xvfb did not start";
     if (!x.Up()) return run;
@@ -167,7 +167,7 @@ Run PlayAndPressSpace(const char* exe) {
 
 #ifdef LOVESCENE_EXE
 TEST(Window, LovesceneShowsStripesAndCloudAndEndsOnSpace) {
-    Run run = PlayAndPressSpace(LOVESCENE_EXE);
+    PlayResult run = PlayAndPressSpace(LOVESCENE_EXE);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.shot.width, 640);
     // Above the cloud picture each stripe shows its own colour most.
@@ -187,7 +187,7 @@ TEST(Window, LovesceneShowsStripesAndCloudAndEndsOnSpace) {
 
 #ifdef STARPARADE_EXE
 TEST(Window, StarparadeShowsBackgroundWritesItsTextsAndEndsOnSpace) {
-    Run run = PlayAndPressSpace(STARPARADE_EXE);
+    PlayResult run = PlayAndPressSpace(STARPARADE_EXE);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out,
               "    <640*480*32 screen successfully opened>        <Mouse pointer hidden>        "
@@ -205,7 +205,7 @@ TEST(Window, StarparadeShowsBackgroundWritesItsTextsAndEndsOnSpace) {
 
 #ifdef PLASMATITLE_EXE
 TEST(Window, PlasmatitleShowsPlasmaAndStarAndEndsOnSpace) {
-    Run run = PlayAndPressSpace(PLASMATITLE_EXE);
+    PlayResult run = PlayAndPressSpace(PLASMATITLE_EXE);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.shot.width, 640);
     const int yellow = Count(run.shot, 0, 0, 639, 479, [](std::uint32_t p) {
@@ -220,7 +220,7 @@ TEST(Window, PlasmatitleShowsPlasmaAndStarAndEndsOnSpace) {
 
 #ifdef CITYINTRO_EXE
 TEST(Window, CityintroShowsSkySkylineAndCaptionAndEndsOnSpace) {
-    Run run = PlayAndPressSpace(CITYINTRO_EXE);
+    PlayResult run = PlayAndPressSpace(CITYINTRO_EXE);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.shot.width, 640);
     // Grey sky at the top right, away from the captions.
