@@ -1,0 +1,48 @@
+// Writes one frame of a scene as a PNG, as the scene draws it:
+//   frametool <scene> <frame> <out.png>
+// The scene runs headless with virtual ticks up to that frame; then Space
+// ends it.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "test_seam.h"
+
+void StarsAndHeartsMain();
+void StarParadeMain();
+void PlasmaTitleMain();
+void CityIntroMain();
+
+int main(int argc, char** argv) {
+    const std::map<std::string, void (*)()> scenes = {
+        {"lovescene", StarsAndHeartsMain},
+        {"starparade", StarParadeMain},
+        {"plasmatitle", PlasmaTitleMain},
+        {"cityintro", CityIntroMain},
+    };
+    const int frame = argc == 4 ? std::atoi(argv[2]) : 0;
+    if (argc != 4 || !scenes.count(argv[1]) || frame < 1) {
+        std::fprintf(stderr, "usage: frametool lovescene|starparade|plasmatitle|cityintro <frame, from 1> <out.png>\n");
+        return 2;
+    }
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::string out = argv[3];
+    int presented = 0;
+    bool written = false;
+    seam::SetVirtualTicks(true);
+    // Seeded scenes get a fixed seed, so a screenshot can be made again.
+    seam::SetMillisecondClock([] { return 20261214u; });
+    seam::SetFlipHook([&] {
+        if (++presented == frame) {
+            written = seam::WritePng(out, seam::ReadBackBuffer(), 640, 480);
+            seam::PressKey(32);
+        }
+    });
+    const int code = seam::RunMain(scenes.at(argv[1]));
+    if (!written) {
+        std::fprintf(stderr, "frametool: %s ended (exit code %d) before frame %d\n", argv[1], code, frame);
+        return 1;
+    }
+    return 0;
+}
