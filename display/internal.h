@@ -55,6 +55,7 @@ void SetKeyCounting(bool on);
 // Timers (timers.cpp): the SDL user event that carries a tick.
 std::uint32_t TimerEventType();
 void CountTick(int timerId);
+std::uint32_t TimerPeriodMs(const TTimerPtr& timer);  // 0 for none
 
 // Embedded assets (assets.cpp): the bytes under an "incbin::" URL, if any.
 std::optional<std::span<const unsigned char>> OpenEmbeddedAsset(const std::string& url);
@@ -62,6 +63,11 @@ std::optional<std::span<const unsigned char>> OpenEmbeddedAsset(const std::strin
 // Runtime (runtime.cpp): closes the screen on every way out.
 void RegisterExitHookOnce();
 void RunExitHooks();
+// Thrown by EndProgram and FailProgram when the seam wants control back
+// (Seam().returnOnEnd); no std::exception, so nothing else catches it.
+struct ProgramEnded {
+    int exitCode;
+};
 
 // Test seam state (seam.cpp); see test_seam.h.
 struct SeamContext {

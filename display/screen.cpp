@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 
 #include "internal.h"
+#include "pacing.h"
 
 class TScreen {};
 
@@ -12,6 +14,17 @@ namespace display {
 
 namespace {
 TScreen theScreen;
+
+// How FlipScreen(-1) paces, settled when the screen opens.
+struct PacingContext {
+    enum Mode { Unpaced, Vsync, Schedule } mode = Unpaced;
+    std::optional<FrameSchedule> schedule;
+};
+
+PacingContext& Pacing() {
+    static PacingContext context;
+    return context;
+}
 
 // Prefer the accelerated OpenGL renderer; SDL's software renderer is the
 // last fallback.
@@ -27,6 +40,59 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     }
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE)) return r;
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// Scales the back buffer into the window and presents it.
+void PresentBackBuffer(ScreenContext& s) {
+    // Fit the back buffer into the output keeping its shape, centred on
+    // black; whole-number factors stay sharp, others are smoothed.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    const double factor = std::min(double(outW) / s.width, double(outH) / s.height);
+    const bool whole = factor == std::floor(factor);
+    SDL_SetTextureScaleMode(s.backBuffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(s.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_FRect dst;
+    dst.w = float(s.width * factor);
+    dst.h = float(s.height * factor);
+    dst.x = float((outW - dst.w) / 2);
+    dst.y = float((outH - dst.h) / 2);
+    SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &dst);
+    SDL_RenderPresent(s.renderer);
+    SDL_SetRenderTarget(s.renderer, s.backBuffer);
+}
+
+// A renderer's word that vsync is on is not trusted: in full screen with a
+// refresh rate, present with vsync for up to a second and time it.
+bool VsyncPacesPresents(ScreenContext& s) {
+    if (SDL_RenderSetVSync(s.renderer, 1) != 0) return false;
+    VsyncTrial trial(s.refreshRate, NowMicros());
+    while (!trial.Finished()) {
+        const std::uint64_t begin = NowMicros();
+        PresentBackBuffer(s);
+        trial.AddPresentation(begin, NowMicros());
+    }
+    if (trial.VsyncPaces()) return true;
+    SDL_RenderSetVSync(s.renderer, 0);
+    return false;
+}
+
+void SettlePacing(ScreenContext& s) {
+    PacingContext& pacing = Pacing();
+    pacing = PacingContext{};
+    if (Seam().virtualTicks) return;  // tests: present at once, no trial
+    const bool fullScreen = s.depth != 0;
+    if (fullScreen && s.refreshRate == 0) {
+        if (SDL_RenderSetVSync(s.renderer, 1) == 0) pacing.mode = PacingContext::Vsync;
+    } else if (fullScreen && VsyncPacesPresents(s)) {
+        pacing.mode = PacingContext::Vsync;
+    } else if (s.refreshRate > 0) {
+        pacing.mode = PacingContext::Schedule;
+        pacing.schedule.emplace(s.refreshRate, NowMicros());
+    }
 }
 
 void DestroyScreen(ScreenContext& s) {
@@ -82,7 +148,12 @@ TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*fla
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
 
-    if (depth != 0) SDL_WarpMouseInWindow(s.window, width / 2, height / 2);
+    SettlePacing(s);
+    if (depth != 0) {
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(s.window, &windowW, &windowH);
+        SDL_WarpMouseInWindow(s.window, windowW / 2, windowH / 2);
+    }
     ResetDrawState();
     ResetKeyCounts();
     SetKeyCounting(true);
@@ -97,30 +168,19 @@ void CloseScreen() {
     DestroyScreen(s);
 }
 
+// The scenes pass -1 only; any other sync mode is paced the same way.
 void FlipScreen(int /*syncMode*/) {
     ScreenContext& s = Screen();
     if (!s.open) return;
     if (Seam().onFlip) Seam().onFlip();
 
-    // Fit the back buffer into the output keeping its shape, centred on
-    // black; whole-number factors stay sharp, others are smoothed.
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-    SDL_SetRenderTarget(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    const double factor = std::min(double(outW) / s.width, double(outH) / s.height);
-    const bool whole = factor == std::floor(factor);
-    SDL_SetTextureScaleMode(s.backBuffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(s.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_FRect dst;
-    dst.w = float(s.width * factor);
-    dst.h = float(s.height * factor);
-    dst.x = float((outW - dst.w) / 2);
-    dst.y = float((outH - dst.h) / 2);
-    SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &dst);
-    SDL_RenderPresent(s.renderer);
-    SDL_SetRenderTarget(s.renderer, s.backBuffer);
+    PacingContext& pacing = Pacing();
+    if (pacing.mode == PacingContext::Schedule && !Seam().virtualTicks) {
+        const std::uint64_t now = NowMicros();
+        const std::uint64_t at = pacing.schedule->NextPresent(now);
+        if (at > now) SleepMicros(at - now);
+    }
+    PresentBackBuffer(s);
 }
 
 void HidePointer() {
