@@ -1,0 +1,84 @@
+#include "city_intro.h"
+
+#include "cityintro_assets.h"
+#include "shadow_text.h"
+#include "ufo_captions.h"
+
+CityFontSlot cityFonts[CITY_FONT_COUNT] = {
+    {"tek10", "incbin::./fonts/TEQUILAH.TTF", 10, nullptr},
+    {"tek20", "incbin::./fonts/TEQUILAH.TTF", 20, nullptr},
+    {"tek30", "incbin::./fonts/TEQUILAH.TTF", 30, nullptr},
+    {"tek40", "incbin::./fonts/TEQUILAH.TTF", 40, nullptr},
+    {"tek50", "incbin::./fonts/TEQUILAH.TTF", 50, nullptr},
+    {"tek60", "incbin::./fonts/TEQUILAH.TTF", 60, nullptr},
+    {"tek70", "incbin::./fonts/TEQUILAH.TTF", 70, nullptr},
+    {"tek80", "incbin::./fonts/TEQUILAH.TTF", 80, nullptr},
+    {"tek90", "incbin::./fonts/TEQUILAH.TTF", 90, nullptr},
+    {"tek100", "incbin::./fonts/TEQUILAH.TTF", 100, nullptr},
+    {"wel40", "incbin::./fonts/WELTRON2.TTF", 40, nullptr},
+};
+
+TImagePtr backgroundImage;
+TImagePtr ufoImage;
+TTimerPtr frameTimer;
+TList<TBuildingLine> cityLines;
+std::int32_t ufoX = -80;
+std::int32_t ufoY = 250;
+std::int32_t ufoDY = 1;
+std::int32_t frameCounter = 0;
+
+void CityIntroMain() {
+    for (const EmbeddedAssetEntry& asset : cityintro_assets) {
+        RegisterEmbeddedAsset(asset.name, asset.bytes, asset.size);
+    }
+    InitPlatform();
+    // TBuildingLine needs no registration: the runtime knows its classes.
+
+    // Everything after this expects the screen, both pictures and the timer,
+    // so a missing one stops the program with a line saying which.
+    if (OpenScreen(640, 480, 32, 60, 0) == nullptr) FailProgram("cannot open the 640x480 screen");
+    HidePointer();
+    SeedRandom(static_cast<int>(MillisecondClock()));
+
+    // A font that fails to load stays nullptr: its texts use the built-in font.
+    for (CityFontSlot& slot : cityFonts) slot.font = LoadFontAsset(slot.url, slot.size, SMOOTHFONT);
+
+    backgroundImage = LoadImageAsset("incbin::./pictures/greyscale_background5.png", 0);
+    if (!backgroundImage) FailProgram("cannot load picture ./pictures/greyscale_background5.png");
+    ufoImage = LoadImageAsset("incbin::./pictures/dr_zembo_in_ufo.png", 0);
+    if (!ufoImage) FailProgram("cannot load picture ./pictures/dr_zembo_in_ufo.png");
+
+    frameTimer = CreateTickTimer(50);
+    if (!frameTimer) FailProgram("cannot create the 50-tick timer");
+
+    ufoX = -80;
+    ufoY = 250;
+    ufoDY = 1;
+    frameCounter = 0;
+
+    cityLines = TList<TBuildingLine>();
+    BuildCityLines();
+
+    RunCityIntro();
+
+    StopTickTimer(frameTimer);
+    ShowPointer();
+    CloseScreen();
+    EndProgram();
+}
+
+void RunCityIntro() {
+    for (;;) {
+        // Asked before anything is drawn, so a press ends the scene at once.
+        if (KeyPressCount(KEY_SPACE) > 0) return;
+
+        ClearScreen();
+        DrawImageAt(backgroundImage, 0, 0, 0);
+        ScrollCityLines();
+        MoveAndDrawUfo();
+        DrawStoryCaption();
+        FlipScreen(-1);
+        StepFrameCounter();
+        WaitTick(frameTimer);
+    }
+}

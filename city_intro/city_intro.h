@@ -1,0 +1,39 @@
+// The city intro: a grey sky over a scrolling ten-layer skyline, a UFO that
+// flies in and hovers, and a story told in captions, until Space is pressed.
+#pragma once
+
+#include <cstdint>
+
+#include "display.h"
+#include "skyline.h"
+
+// One font of the city, loaded once at start-up and held under its key for
+// the whole run; a font that failed to load is held as nullptr.
+struct CityFontSlot {
+    const char* key;
+    const char* url;
+    int size;
+    TImageFontPtr font;
+};
+
+constexpr int CITY_FONT_COUNT = 11;
+
+// "tek10" to "tek100" (the skyline's layers), then "wel40" (the captions).
+extern CityFontSlot cityFonts[CITY_FONT_COUNT];
+
+// Scene state, set up by CityIntroMain and changed by the frame steps.
+extern TImagePtr backgroundImage;
+extern TImagePtr ufoImage;
+extern TTimerPtr frameTimer;
+extern TList<TBuildingLine> cityLines;
+extern std::int32_t ufoX;
+extern std::int32_t ufoY;
+extern std::int32_t ufoDY;
+extern std::int32_t frameCounter;
+
+// The program's main: never returns, ends through EndProgram (exit code 0),
+// or through FailProgram when the screen, a picture or the timer is missing.
+void CityIntroMain();
+
+// The frame loop; returns when Space has been pressed.
+void RunCityIntro();
