@@ -95,6 +95,15 @@ void SettlePacing(ScreenContext& s) {
     }
 }
 
+// With no display to reach SDL falls back to a driver that shows nothing;
+// such a screen is only wanted when asked for by name (the tests do).
+bool DisplayReached() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
+}
+
 void DestroyScreen(ScreenContext& s) {
     if (s.backBuffer) SDL_DestroyTexture(s.backBuffer);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -121,6 +130,10 @@ TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*fla
     InitPlatform();
     if (width <= 0 || height <= 0) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    if (!DisplayReached()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
 
     ScreenContext& s = Screen();
     const Uint32 windowFlags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
