@@ -1,0 +1,201 @@
+// The drawing state and the drawing every picture, glyph and rectangle goes
+// through: blend modes, tint, alpha, rotation and scale onto SDL_Renderer.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw_internal.h"
+
+namespace display {
+
+DrawContext& DrawState() {
+    static DrawContext context;
+    return context;
+}
+
+void ResetDrawState() { DrawState() = DrawContext{}; }
+
+SDL_Renderer* DrawTarget() {
+    ScreenContext& s = Screen();
+    if (!s.open || !s.renderer) return nullptr;
+    if (SDL_GetRenderTarget(s.renderer) != s.backBuffer) SDL_SetRenderTarget(s.renderer, s.backBuffer);
+    return s.renderer;
+}
+
+namespace {
+
+// Draw alpha as it acts: clamped to 0..1 (NaN draws nothing).
+float ClampedAlpha() {
+    const float a = DrawState().alpha;
+    if (!(a > 0.0f)) return 0.0f;
+    return a > 1.0f ? 1.0f : a;
+}
+
+Uint8 Channel(int value) { return static_cast<Uint8>(std::clamp(value, 0, 255)); }
+
+// The smallest pixel alpha p (0..255) with p / 255 * alpha >= 128 / 255, or
+// 256 when no pixel passes.
+int MaskThreshold(float alpha) {
+    if (alpha * 255.0f < 128.0f) return 256;
+    int t = static_cast<int>(std::ceil(128.0f / alpha));
+    t = std::clamp(t, 1, 256);
+    while (t > 1 && static_cast<float>(t - 1) * alpha >= 128.0f) --t;
+    while (t <= 255 && static_cast<float>(t) * alpha < 128.0f) ++t;
+    return t;
+}
+
+}  // namespace
+
+DrawSetup CurrentDrawSetup(bool binaryAlpha) {
+    const DrawContext& d = DrawState();
+    const float alpha = ClampedAlpha();
+    DrawSetup setup;
+    setup.draw = true;
+    setup.color = {Channel(d.red), Channel(d.green), Channel(d.blue),
+                   static_cast<Uint8>(std::lround(alpha * 255.0f))};
+    switch (d.blend) {
+        case SOLIDBLEND:
+            setup.mode = SDL_BLENDMODE_NONE;
+            break;
+        case ALPHABLEND:
+            setup.mode = SDL_BLENDMODE_BLEND;
+            break;
+        case LIGHTBLEND:
+            setup.mode = SDL_BLENDMODE_ADD;
+            break;
+        case SHADEBLEND:
+            setup.mode = SDL_BLENDMODE_MOD;
+            break;
+        default: {
+            // Mask: no alpha test in SDL, so draw a copy whose alpha is cut
+            // to 0 or 255 where pixel alpha times draw alpha reaches 128.
+            const int threshold = MaskThreshold(alpha);
+            if (threshold > 255) {
+                setup.draw = false;
+                break;
+            }
+            setup.mode = SDL_BLENDMODE_BLEND;
+            setup.color.a = 255;
+            setup.threshold = binaryAlpha ? 0 : threshold;
+            break;
+        }
+    }
+    return setup;
+}
+
+Transform CurrentTransform(float originX, float originY) {
+    const DrawContext& d = DrawState();
+    Transform t{1.0f, 0.0f, 0.0f, 1.0f, originX, originY};
+    if (d.rotation == 0.0f) {
+        t.m00 = d.scaleX;
+        t.m11 = d.scaleY;
+        return t;
+    }
+    const double radians = static_cast<double>(d.rotation) * (M_PI / 180.0);
+    const double c = std::cos(radians), s = std::sin(radians);
+    t.m00 = static_cast<float>(c * d.scaleX);
+    t.m01 = static_cast<float>(-s * d.scaleY);
+    t.m10 = static_cast<float>(s * d.scaleX);
+    t.m11 = static_cast<float>(c * d.scaleY);
+    return t;
+}
+
+void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
+                    float t1, SDL_Color color) {
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back({t.Apply(u0, v0), color, {s0, t0}});
+    vertices.push_back({t.Apply(u1, v0), color, {s1, t0}});
+    vertices.push_back({t.Apply(u1, v1), color, {s1, t1}});
+    vertices.push_back({t.Apply(u0, v1), color, {s0, t1}});
+    // The index pattern only grows; the same indices serve every batch.
+    const std::size_t needed = static_cast<std::size_t>(base / 4 + 1) * 6;
+    while (indices.size() < needed) {
+        const int q = static_cast<int>(indices.size() / 6) * 4;
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
+    }
+}
+
+void QuadBatch::Draw(SDL_Texture* texture) {
+    SDL_Renderer* renderer = DrawTarget();
+    if (!renderer || vertices.empty()) return;
+    const int quads = static_cast<int>(vertices.size() / 4);
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       quads * 6);
+}
+
+QuadBatch& SharedBatch() {
+    static QuadBatch batch;
+    return batch;
+}
+
+}  // namespace display
+
+using namespace display;
+
+void SetDrawColor(int red, int green, int blue) {
+    DrawContext& d = DrawState();
+    d.red = red;
+    d.green = green;
+    d.blue = blue;
+}
+
+void GetDrawColor(int& red, int& green, int& blue) {
+    const DrawContext& d = DrawState();
+    red = d.red;
+    green = d.green;
+    blue = d.blue;
+}
+
+void SetDrawAlpha(float alpha) { DrawState().alpha = alpha; }
+void SetDrawBlend(int blendMode) { DrawState().blend = blendMode; }
+void SetDrawRotation(float degrees) { DrawState().rotation = degrees; }
+
+void SetDrawScale(float scaleX, float scaleY) {
+    DrawState().scaleX = scaleX;
+    DrawState().scaleY = scaleY;
+}
+
+void ClearScreen() {
+    SDL_Renderer* renderer = DrawTarget();
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+void DrawFilledRect(float x, float y, float width, float height) {
+    const DrawContext& d = DrawState();
+    if (Seam().onDraw) {
+        Seam().onDraw({seam::DrawCall::Rect, nullptr, {}, x, y, width, height, d.red, d.green, d.blue, d.alpha,
+                       d.blend, d.rotation, d.scaleX, d.scaleY, nullptr});
+    }
+    SDL_Renderer* renderer = DrawTarget();
+    if (!renderer) return;
+    const DrawSetup setup = CurrentDrawSetup(true);
+    if (!setup.draw) return;
+    SDL_SetRenderDrawBlendMode(renderer, setup.mode);
+    SDL_SetRenderDrawColor(renderer, setup.color.r, setup.color.g, setup.color.b, setup.color.a);
+
+    const Transform t = CurrentTransform(x, y);
+    if (t.m01 == 0.0f && t.m10 == 0.0f) {
+        // Axis-aligned: a pixel is covered when its centre lies inside, left
+        // and top edges included; decided here, not by the renderer.
+        const float x0 = std::min(x, x + width * t.m00), x1 = std::max(x, x + width * t.m00);
+        const float y0 = std::min(y, y + height * t.m11), y1 = std::max(y, y + height * t.m11);
+        const ScreenContext& s = Screen();
+        const float left = std::max(std::ceil(x0 - 0.5f), 0.0f);
+        const float right = std::min(std::ceil(x1 - 0.5f), static_cast<float>(s.width));
+        const float top = std::max(std::ceil(y0 - 0.5f), 0.0f);
+        const float bottom = std::min(std::ceil(y1 - 0.5f), static_cast<float>(s.height));
+        if (!(right > left) || !(bottom > top)) return;
+        const SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                         static_cast<int>(bottom - top)};
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    if (width == 0.0f || height == 0.0f) return;
+    QuadBatch& batch = SharedBatch();
+    batch.Clear();
+    batch.Add(t, 0.0f, 0.0f, width, height, 0.0f, 0.0f, 0.0f, 0.0f, setup.color);
+    batch.Draw(nullptr);
+}

@@ -1,0 +1,193 @@
+// Pictures, fonts and the textured drawing they share: what draw.cpp,
+// image.cpp and font.cpp need from each other, and the loaders' entry points
+// that the fuzz targets call without a screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "internal.h"
+
+namespace display {
+
+// Decoded pixels, row after row, each 0xAARRGGBB.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;  // the PNG had an alpha channel
+    std::vector<std::uint32_t> argb;
+};
+
+// Largest picture we decode or create: bounds the memory a hostile file can
+// make us take.
+constexpr int kMaxImageSide = 8192;
+constexpr std::int64_t kMaxImagePixels = 4096 * 4096;
+
+// 8-bit RGB or RGBA PNG; anything else, or a damaged file, gives nothing.
+std::optional<Pixels> DecodePng(std::span<const unsigned char> bytes);
+
+// Every pure black pixel becomes fully transparent, its colour the average of
+// its non-black neighbours (so smooth sampling does not bleed black at the
+// edges); every other pixel becomes fully opaque.
+void MaskBlack(std::uint32_t* argb, int width, int height);
+
+// True when every alpha is 0 or 255: the mask cut of such pixels is the
+// pixels themselves.
+bool AlphaIsBinary(const std::uint32_t* argb, std::size_t count);
+
+// Pixels kept in memory and the textures made from them for the open
+// screen: the pixels as they are and, for mask blending, copies whose alpha
+// is cut to 0 or 255 at a threshold. Made when first needed and again after
+// the screen is reopened or the pixels change.
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    TextureCache(TextureCache&& other) noexcept;
+    TextureCache& operator=(TextureCache&&) = delete;
+    ~TextureCache();
+
+    // threshold 0: the pixels as they are; 1 to 255: alpha below the
+    // threshold becomes 0, the rest 255. nullptr when no screen is open or
+    // SDL cannot make the texture.
+    SDL_Texture* Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold);
+    // The pixels changed: upload them again on the next Get.
+    void Changed() { stale_ = true; }
+
+private:
+    void Forget();
+    void DestroyAll();
+
+    std::uint64_t generation_ = 0;
+    bool stale_ = true;
+    int width_ = 0, height_ = 0;
+    SDL_Texture* texture_ = nullptr;
+    std::array<SDL_Texture*, 256> cut_{};
+};
+
+// How the current drawing state draws a texture: nothing at all, or with this
+// SDL blend mode, vertex colour and mask-cut threshold.
+struct DrawSetup {
+    bool draw = false;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    int threshold = 0;  // for TextureCache::Get
+};
+// binaryAlpha: the pixels' alpha is only 0 or 255, so no cut copy is needed.
+DrawSetup CurrentDrawSetup(bool binaryAlpha);
+
+// The drawing state's matrix (cos r * sx, -sin r * sy; sin r * sx, cos r * sy)
+// applied about an origin.
+struct Transform {
+    float m00, m01, m10, m11;
+    float ox, oy;
+    SDL_FPoint Apply(float u, float v) const { return {ox + m00 * u + m01 * v, oy + m10 * u + m11 * v}; }
+};
+Transform CurrentTransform(float originX, float originY);
+
+// Vertex and index storage reused by every draw, so that the steady state
+// allocates nothing.
+struct QuadBatch {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    void Clear() { vertices.clear(); }
+    // One quad: corners (u0,v0)-(u1,v1) in local units through t, texture
+    // coordinates s0,t0-s1,t1.
+    void Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1, float t1,
+             SDL_Color color);
+    // Draws the batch with one SDL_RenderGeometry call.
+    void Draw(SDL_Texture* texture);
+};
+QuadBatch& SharedBatch();
+
+// The renderer of the open screen with the back buffer as its target, or
+// nullptr when no screen is open.
+SDL_Renderer* DrawTarget();
+
+}  // namespace display
+
+// A picture: its frames' pixels stay in memory; each frame becomes a texture
+// when it is first drawn.
+class TImage {
+public:
+    struct Frame {
+        std::vector<std::uint32_t> argb;
+        bool binaryAlpha = true;
+        display::TextureCache textures;
+    };
+
+    int width = 0;
+    int height = 0;
+    int flags = 0;
+    float handleX = 0.0f, handleY = 0.0f;
+    std::vector<Frame> frames;
+
+    bool Masked() const { return (flags & MASKEDIMAGE) != 0; }
+    bool Filtered() const { return (flags & FILTEREDIMAGE) != 0; }
+};
+
+// A font at one pixel size: FreeType's, or the built-in bitmap font. Glyph
+// pictures are made on first use and packed into one atlas, so a line of
+// text is one texture and one batch.
+class TImageFont {
+public:
+    struct Glyph {
+        bool made = false;
+        bool exists = false;  // the font has a glyph for this code
+        float advance = 0.0f;
+        int left = 0, top = 0;  // bitmap's top-left corner from pen and baseline (top is upwards)
+        int width = 0, height = 0;
+        int atlasX = 0, atlasY = 0;
+    };
+
+    TImageFont() = default;
+    TImageFont(const TImageFont&) = delete;
+    TImageFont& operator=(const TImageFont&) = delete;
+    ~TImageFont();
+
+    // The glyph of a Latin-1 code, its picture made and packed on first use.
+    const Glyph& GetGlyph(unsigned char code);
+    int Ascender() const { return ascender_; }
+    bool Filtered() const { return filtered_; }
+    bool BinaryAlpha() const { return binaryAlpha_; }
+    // The atlas texture for the open screen, cut for mask blending when
+    // threshold is not 0.
+    SDL_Texture* AtlasTexture(int threshold);
+    int AtlasWidth() const { return atlasWidth_; }
+    int AtlasHeight() const { return atlasHeight_; }
+
+    // Made by font.cpp and builtin_font.cpp only.
+    struct Source;
+    static std::shared_ptr<TImageFont> FromFreeType(std::span<const unsigned char> bytes, int size, int style);
+    static TImageFont& BuiltIn();
+
+private:
+    void Make(unsigned char code, Glyph& glyph);
+    bool Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch);
+
+    std::array<Glyph, 256> glyphs_{};
+    Source* source_ = nullptr;  // FreeType face and its bytes; nullptr for the built-in font
+    int ascender_ = 0;
+    bool filtered_ = false;
+    bool binaryAlpha_ = true;
+    std::vector<std::uint32_t> atlas_;
+    int atlasWidth_ = 0, atlasHeight_ = 0;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    display::TextureCache atlasTextures_;
+};
+
+namespace display {
+// The font entry point the fuzz target calls: the font of these bytes, or
+// nullptr.
+TImageFontPtr LoadFontFromBytes(std::span<const unsigned char> bytes, int size, int style);
+// The built-in 8 x 16 font's rows for codes 32 to 127, leftmost pixel in the
+// high bit.
+extern const std::uint8_t kBuiltinGlyphs[96][16];
+constexpr int kBuiltinAscender = 13;
+}  // namespace display

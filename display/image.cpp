@@ -1,0 +1,323 @@
+// Pictures: PNG decoding, masking, the textures made from kept pixels, and
+// drawing a frame about its handle point.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+
+#include "draw_internal.h"
+
+namespace display {
+
+namespace {
+
+struct PngInput {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+// libpng's callbacks: nothing here may have a destructor, as errors leave
+// through longjmp.
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* in = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (length > in->size - in->offset) png_error(png, "truncated");
+    std::memcpy(out, in->data + in->offset, length);
+    in->offset += length;
+}
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// What the decoder fills; allocated before setjmp so that a longjmp out of
+// libpng leaves nothing half-owned.
+struct PngWork {
+    std::unique_ptr<unsigned char[]> rgba;
+    std::vector<png_bytep> rows;
+    int width = 0, height = 0;
+    bool hasAlpha = false;
+};
+
+bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngInput input{bytes.data(), bytes.size(), 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_read_fn(png, &input, ReadFromMemory);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    const bool rgb = colorType == PNG_COLOR_TYPE_RGB, rgba = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+    if (bitDepth != 8 || !(rgb || rgba) || width == 0 || height == 0 ||
+        static_cast<std::int64_t>(width) * height > kMaxImagePixels) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    if (rgb) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    work.width = static_cast<int>(width);
+    work.height = static_cast<int>(height);
+    work.hasAlpha = rgba;
+    const std::size_t stride = std::size_t(width) * 4;
+    work.rgba.reset(new unsigned char[stride * height]);
+    work.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) work.rows[y] = work.rgba.get() + stride * y;
+    png_read_image(png, work.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<Pixels> DecodePng(std::span<const unsigned char> bytes) {
+    auto work = std::make_unique<PngWork>();
+    if (!DecodeInto(bytes, *work)) return std::nullopt;
+    Pixels pixels;
+    pixels.width = work->width;
+    pixels.height = work->height;
+    pixels.hasAlpha = work->hasAlpha;
+    pixels.argb.resize(std::size_t(work->width) * work->height);
+    const unsigned char* p = work->rgba.get();
+    for (std::uint32_t& out : pixels.argb) {
+        out = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        p += 4;
+    }
+    return pixels;
+}
+
+void MaskBlack(std::uint32_t* argb, int width, int height) {
+    auto black = [](std::uint32_t p) { return (p & 0xFFFFFFu) == 0; };
+    // Averages read the colours before this pass changes any of them; only
+    // black pixels change colour, and their neighbours' blackness is read
+    // from the colour, which stays non-black for the others.
+    std::vector<std::uint32_t> replaced;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = argb[std::size_t(y) * width + x];
+            if (!black(p)) continue;
+            unsigned r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::uint32_t q = argb[std::size_t(ny) * width + nx];
+                    if (black(q)) continue;
+                    r += (q >> 16) & 0xFF;
+                    g += (q >> 8) & 0xFF;
+                    b += q & 0xFF;
+                    ++n;
+                }
+            }
+            if (n == 0) continue;
+            replaced.push_back(static_cast<std::uint32_t>(y) * width + x);
+            replaced.push_back((r + n / 2) / n << 16 | (g + n / 2) / n << 8 | (b + n / 2) / n);
+        }
+    }
+    const std::size_t count = std::size_t(width) * height;
+    for (std::size_t i = 0; i < count; ++i) argb[i] = black(argb[i]) ? 0u : (argb[i] | 0xFF000000u);
+    // An averaged colour is never black, but its pixel stays transparent.
+    for (std::size_t i = 0; i < replaced.size(); i += 2) argb[replaced[i]] = replaced[i + 1];
+}
+
+bool AlphaIsBinary(const std::uint32_t* argb, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t a = argb[i] >> 24;
+        if (a != 0 && a != 255) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TextureCache
+
+TextureCache::TextureCache(TextureCache&& other) noexcept
+    : generation_(other.generation_),
+      stale_(other.stale_),
+      width_(other.width_),
+      height_(other.height_),
+      texture_(other.texture_),
+      cut_(other.cut_) {
+    other.Forget();
+}
+
+TextureCache::~TextureCache() { DestroyAll(); }
+
+void TextureCache::Forget() {
+    texture_ = nullptr;
+    cut_.fill(nullptr);
+}
+
+void TextureCache::DestroyAll() {
+    // Textures of a screen that is gone went with its renderer.
+    const ScreenContext& s = Screen();
+    if (s.open && generation_ == s.generation) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        for (SDL_Texture* t : cut_) {
+            if (t) SDL_DestroyTexture(t);
+        }
+    }
+    Forget();
+}
+
+namespace {
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::uint32_t* argb, int width, int height,
+                         bool filtered) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, kBackBufferFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb, width * 4);
+    SDL_SetTextureScaleMode(t, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+}  // namespace
+
+SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold) {
+    const ScreenContext& s = Screen();
+    if (!s.open || width <= 0 || height <= 0) return nullptr;
+    if (generation_ != s.generation) {
+        Forget();
+        generation_ = s.generation;
+        stale_ = true;
+    }
+    if (stale_) {
+        for (SDL_Texture*& t : cut_) {
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        if (texture_ && (width_ != width || height_ != height)) {
+            SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+        }
+        if (texture_) {
+            SDL_UpdateTexture(texture_, nullptr, argb, width * 4);
+        } else {
+            texture_ = MakeTexture(s.renderer, argb, width, height, filtered);
+        }
+        width_ = width;
+        height_ = height;
+        stale_ = false;
+    }
+    if (threshold <= 0 || threshold > 255) return texture_;
+    SDL_Texture*& cut = cut_[threshold];
+    if (!cut) {
+        std::vector<std::uint32_t> copy(argb, argb + std::size_t(width) * height);
+        for (std::uint32_t& p : copy) {
+            p = (p >> 24) >= static_cast<std::uint32_t>(threshold) ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
+        }
+        cut = MakeTexture(s.renderer, copy.data(), width, height, filtered);
+    }
+    return cut;
+}
+
+}  // namespace display
+
+using namespace display;
+
+namespace {
+
+int EffectiveFlags(int flags) { return flags == -1 ? MASKEDIMAGE | FILTEREDIMAGE : flags; }
+
+}  // namespace
+
+TImagePtr LoadImageAsset(const std::string& url, int flags) {
+    const auto bytes = OpenEmbeddedAsset(url);
+    if (!bytes) return nullptr;
+    std::optional<Pixels> pixels = DecodePng(*bytes);
+    if (!pixels) return nullptr;
+    auto image = std::make_shared<TImage>();
+    image->flags = EffectiveFlags(flags);
+    image->width = pixels->width;
+    image->height = pixels->height;
+    if (image->Masked() && !pixels->hasAlpha) MaskBlack(pixels->argb.data(), pixels->width, pixels->height);
+    TImage::Frame& frame = image->frames.emplace_back();
+    frame.argb = std::move(pixels->argb);
+    frame.binaryAlpha = AlphaIsBinary(frame.argb.data(), frame.argb.size());
+    return image;
+}
+
+void CenterImageHandle(const TImagePtr& image) {
+    if (!image) return;
+    image->handleX = static_cast<float>(image->width) / 2.0f;
+    image->handleY = static_cast<float>(image->height) / 2.0f;
+}
+
+TImagePtr CreateBlankImage(int width, int height, int frameCount, int flags) {
+    if (width <= 0 || height <= 0 || frameCount <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<std::int64_t>(width) * height > kMaxImagePixels || frameCount > 1024) {
+        return nullptr;
+    }
+    auto image = std::make_shared<TImage>();
+    image->flags = EffectiveFlags(flags) | DYNAMICIMAGE;
+    image->width = width;
+    image->height = height;
+    image->frames.resize(static_cast<std::size_t>(frameCount));
+    for (TImage::Frame& frame : image->frames) frame.argb.assign(std::size_t(width) * height, 0u);
+    return image;
+}
+
+void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
+    if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
+    SDL_Renderer* renderer = DrawTarget();
+    if (!renderer) return;
+    const ScreenContext& s = Screen();
+    TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
+    const int w = image->width, h = image->height;
+    // Outside the back buffer there is nothing drawn: black.
+    std::fill(f.argb.begin(), f.argb.end(), 0xFF000000u);
+    SDL_Rect want{x, y, w, h}, screen{0, 0, s.width, s.height}, inside;
+    if (SDL_IntersectRect(&want, &screen, &inside)) {
+        std::uint32_t* first = f.argb.data() + std::size_t(inside.y - y) * w + (inside.x - x);
+        SDL_RenderReadPixels(renderer, &inside, kBackBufferFormat, first, w * 4);
+    }
+    // What shows on the screen is the colour; the back buffer's own alpha is
+    // no part of it.
+    if (image->Masked()) {
+        MaskBlack(f.argb.data(), w, h);
+    } else {
+        for (std::uint32_t& p : f.argb) p |= 0xFF000000u;
+    }
+    f.binaryAlpha = true;
+    f.textures.Changed();
+}
+
+void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
+    const DrawContext& d = DrawState();
+    if (Seam().onDraw) {
+        Seam().onDraw({seam::DrawCall::Image, image.get(), {}, x, y, image ? float(image->width) : 0.0f,
+                       image ? float(image->height) : 0.0f, d.red, d.green, d.blue, d.alpha, d.blend, d.rotation,
+                       d.scaleX, d.scaleY, nullptr});
+    }
+    if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
+    if (!DrawTarget()) return;
+    TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
+    const DrawSetup setup = CurrentDrawSetup(f.binaryAlpha);
+    if (!setup.draw) return;
+    SDL_Texture* texture = f.textures.Get(f.argb.data(), image->width, image->height, image->Filtered(),
+                                          setup.threshold);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, setup.mode);
+    QuadBatch& batch = SharedBatch();
+    batch.Clear();
+    const Transform t = CurrentTransform(x, y);
+    batch.Add(t, -image->handleX, -image->handleY, float(image->width) - image->handleX,
+              float(image->height) - image->handleY, 0.0f, 0.0f, 1.0f, 1.0f, setup.color);
+    batch.Draw(texture);
+}

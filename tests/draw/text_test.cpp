@@ -1,0 +1,232 @@
+// Fonts and text: the built-in font, TrueType fonts through FreeType,
+// placement by pen, baseline and bearing, and measuring.
+#include <set>
+
+#include "draw_internal.h"
+#include "draw_support.h"
+
+using namespace drawtest;
+
+namespace {
+
+using Text = ScreenTest;
+
+const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSky{90, 160, 250};
+
+std::string TestFontUrl() {
+    static const std::string url = RegisterAsset("font.ttf", ReadFile(TEST_FONT));
+    return url;
+}
+
+// A bitmap font with a single 10-pixel strike: ascent 8, A is a 6 x 10 block
+// from 2 below the baseline, advance 6.
+const char kStrikeFont[] =
+    "STARTFONT 2.1\n"
+    "FONT -test-strike-medium-r-normal--10-100-75-75-c-60-iso8859-1\n"
+    "SIZE 10 75 75\n"
+    "FONTBOUNDINGBOX 6 10 0 -2\n"
+    "STARTPROPERTIES 4\n"
+    "PIXEL_SIZE 10\n"
+    "FONT_ASCENT 8\n"
+    "FONT_DESCENT 2\n"
+    "DEFAULT_CHAR 65\n"
+    "ENDPROPERTIES\n"
+    "CHARS 1\n"
+    "STARTCHAR A\n"
+    "ENCODING 65\n"
+    "SWIDTH 600 0\n"
+    "DWIDTH 6 0\n"
+    "BBX 6 10 0 -2\n"
+    "BITMAP\n"
+    "FC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\n"
+    "ENDCHAR\n"
+    "ENDFONT\n";
+
+// The lit pixels of a rectangle of the back buffer, as (x, y).
+std::set<std::pair<int, int>> LitIn(int x0, int y0, int x1, int y1) {
+    std::set<std::pair<int, int>> lit;
+    const std::vector<std::uint32_t> pixels = seam::ReadBackBuffer();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pixels[y * 640 + x] & 0xFFFFFF) lit.emplace(x, y);
+    return lit;
+}
+
+void AddBox(std::set<std::pair<int, int>>& set, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) set.emplace(x, y);
+}
+
+TEST_F(Text, BuiltInFontDrawsEveryGlyphInItsCell) {
+    std::string first, second;
+    for (int c = 32; c < 80; ++c) first += char(c);
+    for (int c = 80; c < 128; ++c) second += char(c);
+    DrawTextAt(first, 10, 100);
+    DrawTextAt(second, 10, 130);
+    Dump("builtin_font");
+    for (int c = 32; c < 128; ++c) {
+        const int x = 10 + ((c - 32) % 48) * 8, y = c < 80 ? 100 : 130;
+        for (int v = 0; v < 16; ++v) {
+            for (int u = 0; u < 8; ++u) {
+                const bool set = display::kBuiltinGlyphs[c - 32][v] & (0x80 >> u);
+                ASSERT_EQ(ColorAt(x + u, y + v), set ? kWhite : kBlack) << "code " << c << " at " << u << "," << v;
+            }
+        }
+    }
+    // Everything else has no glyph: skipped, the pen stays.
+    ClearScreen();
+    DrawTextAt("AB", 10, 10);
+    const auto plain = LitIn(0, 0, 100, 40);
+    ClearScreen();
+    DrawTextAt(std::string("\x1f" "A\x80\xe9\xff" "B\n\t"), 10, 10);
+    EXPECT_EQ(LitIn(0, 0, 100, 40), plain);
+    EXPECT_EQ(MeasureTextWidth("AB"), 16);
+    EXPECT_EQ(MeasureTextWidth(std::string("\x1f" "A\x80\xe9\xff" "B\n\t")), 16);
+    EXPECT_EQ(MeasureTextWidth(std::string(1, '\x7f')), 8);
+    EXPECT_EQ(MeasureTextWidth(""), 0);
+}
+
+TEST_F(Text, TintAlphaAndBlendApplyToGlyphs) {
+    Paint(0, 0, 640, 480, kSky);
+    SetDrawColor(200, 100, 50);
+    DrawTextAt("#", 10, 10);
+    SetDrawBlend(ALPHABLEND);
+    SetDrawAlpha(0.5f);
+    DrawTextAt("#", 30, 10);
+    for (int v = 0; v < 16; ++v) {
+        for (int u = 0; u < 8; ++u) {
+            const bool set = display::kBuiltinGlyphs['#' - 32][v] & (0x80 >> u);
+            ASSERT_EQ(ColorAt(10 + u, 10 + v), set ? Rgb(200, 100, 50) : kSky);
+            ASSERT_TRUE(Near(ColorAt(30 + u, 10 + v), set ? Rgb(145, 130, 150) : kSky));
+        }
+    }
+}
+
+TEST_F(Text, TrueTypePenBaselineAndBearings) {
+    const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 20, SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+    SetTextFont(font);
+    // Ascender 16: baseline at 66. A: 2..12 right of the pen, 0..10 up.
+    // B from pen 14: 0..6 right, 14 up to 4 down. No glyph for C.
+    std::set<std::pair<int, int>> expected;
+    AddBox(expected, 102, 56, 112, 66);
+    AddBox(expected, 114, 52, 120, 70);
+    for (const char* text : {"AB", "ACB", "CCABC"}) {
+        ClearScreen();
+        DrawTextAt(text, 100, 50);
+        EXPECT_EQ(LitIn(80, 30, 200, 100), expected) << text;
+        EXPECT_EQ(ColorAt(105, 60), kWhite);
+        EXPECT_EQ(MeasureTextWidth(text), 21) << text;
+    }
+    // Latin-1 233 has a glyph: 1..5 right, 0..6 up; the space advances 8.
+    ClearScreen();
+    DrawTextAt(" \xe9", 300.0f, 200.0f);
+    std::set<std::pair<int, int>> accent;
+    AddBox(accent, 309, 210, 313, 216);
+    EXPECT_EQ(LitIn(280, 180, 360, 240), accent);
+    EXPECT_EQ(MeasureTextWidth(" \xe9" "A"), 8 + 6 + 14);
+
+    // Scale and rotation do not change the width; SetTextFont(nullptr) is
+    // the built-in font again.
+    SetDrawScale(3.0f, 0.5f);
+    SetDrawRotation(33.0f);
+    EXPECT_EQ(MeasureTextWidth("AB"), 21);
+    SetTextFont(nullptr);
+    EXPECT_EQ(MeasureTextWidth("AB"), 16);
+}
+
+TEST_F(Text, SmoothFontsAreAntiAliasedAndFiltered) {
+    auto greys = [](int x0, int y0, int x1, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = ColorAt(x, y);
+                if (c != kBlack && c != kWhite) ++count;
+            }
+        return count;
+    };
+    SetDrawBlend(ALPHABLEND);
+    for (int style : {int(SMOOTHFONT), 0}) {
+        SCOPED_TRACE(style);
+        SetTextFont(LoadFontAsset(TestFontUrl(), 20, style));
+        ClearScreen();
+        // D is 1.5 pixels wide: its second column half covered when smooth.
+        DrawTextAt("D", 10, 10);
+        const Rgb half = ColorAt(11, 22);
+        // A scaled 4 times: smoothly sampled edges only when filtered.
+        SetDrawScale(4.0f, 4.0f);
+        DrawTextAt("A", 100, 10);
+        SetDrawScale(1.0f, 1.0f);
+        EXPECT_EQ(ColorAt(10, 22), kWhite);
+        if (style == SMOOTHFONT) {
+            EXPECT_TRUE(Near(half, {128, 128, 128}, 4));
+            EXPECT_GT(greys(100, 10, 160, 90), 40);
+        } else {
+            EXPECT_TRUE(half == kBlack || half == kWhite) << half;
+            EXPECT_EQ(greys(100, 10, 160, 90), 0);
+        }
+    }
+}
+
+TEST_F(Text, SizeFallsBackToTheNextSmallerOne) {
+    const std::string url =
+        RegisterAsset("strike.bdf", std::vector<unsigned char>(kStrikeFont, kStrikeFont + sizeof kStrikeFont - 1));
+    for (int size : {10, 13}) {
+        SCOPED_TRACE(size);
+        const TImageFontPtr font = LoadFontAsset(url, size, 0);
+        ASSERT_NE(font, nullptr);
+        SetTextFont(font);
+        EXPECT_EQ(MeasureTextWidth("AA"), 12);
+        ClearScreen();
+        DrawTextAt("A", 50, 50);
+        std::set<std::pair<int, int>> block;
+        AddBox(block, 50, 50, 56, 60);
+        EXPECT_EQ(LitIn(30, 30, 100, 100), block);
+    }
+    EXPECT_EQ(LoadFontAsset(url, 9, 0), nullptr) << "no size from 9 down to 1";
+}
+
+TEST_F(Text, FontThatCannotBeReadGivesNone) {
+    const std::vector<unsigned char> good = ReadFile(TEST_FONT);
+    ASSERT_FALSE(good.empty());
+    const struct {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } bad[] = {
+        {"empty", {}},
+        {"not a font", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}},
+        {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + 40)},
+    };
+    for (const auto& b : bad) EXPECT_EQ(LoadFontAsset(RegisterAsset("bad.ttf", b.bytes), 20, 4), nullptr) << b.what;
+    EXPECT_EQ(LoadFontAsset("incbin::./fonts/none.ttf", 20, 4), nullptr);
+    EXPECT_EQ(LoadFontAsset(TestFontUrl(), 0, 4), nullptr);
+    EXPECT_NE(LoadFontAsset(TestFontUrl(), 1, 4), nullptr);
+}
+
+TEST_F(Text, GlyphsSurviveAtlasGrowthAndAReopenedScreen) {
+    // Making every glyph grows the built-in font's atlas; glyphs made before
+    // must still be found where they are, and both fonts' atlases are made
+    // again for a new screen.
+    const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 20, SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += char(c);
+    for (const TImageFontPtr& f : {TImageFontPtr(), font}) {
+        SetTextFont(f);
+        ClearScreen();
+        DrawTextAt("A#", 0, 0);
+        const auto once = LitIn(0, 0, 100, 100);
+        ASSERT_FALSE(once.empty());
+        DrawTextAt(all, 0, 200);
+        ClearScreen();
+        DrawTextAt("A#", 0, 0);
+        EXPECT_EQ(LitIn(0, 0, 100, 100), once);
+        CloseScreen();
+        ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr);
+        SetTextFont(f);
+        DrawTextAt("A#", 0, 0);
+        EXPECT_EQ(LitIn(0, 0, 100, 100), once);
+    }
+}
+
+}  // namespace
