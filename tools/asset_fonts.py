@@ -73,7 +73,6 @@ def build_font(path, family, glyphs, cmap, ascent, descent, line_gap=0):
         g.recalcBounds(glyf)
         metrics[n] = (adv, getattr(g, "xMin", 0) if g.numberOfContours else 0)
     fb.setupHorizontalMetrics(metrics)
-    fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=line_gap)
     fb.setupNameTable({
         "familyName": family,
         "styleName": "Regular",
@@ -83,8 +82,12 @@ def build_font(path, family, glyphs, cmap, ascent, descent, line_gap=0):
         "version": "Version 1.000",
         "copyright": "Made for the scene programs of this project",
     })
-    y_max = max((getattr(glyf[n], "yMax", 0) for n in order if glyf[n].numberOfContours), default=ascent)
-    y_min = min((getattr(glyf[n], "yMin", 0) for n in order if glyf[n].numberOfContours), default=-descent)
+    y_max = max((getattr(glyf[n], "yMax", 0) for n in order if glyf[n].numberOfContours), default=0)
+    y_min = min((getattr(glyf[n], "yMin", 0) for n in order if glyf[n].numberOfContours), default=0)
+    if ascent is None:
+        # the line reaches from the highest accent down to the lowest tail
+        ascent, descent = y_max, -y_min
+    fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=line_gap)
     fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, sTypoLineGap=line_gap,
                 usWinAscent=max(ascent, y_max), usWinDescent=max(descent, -y_min),
                 version=4, achVendID="NONE", fsType=0, fsSelection=0x40 | 0x80,
@@ -702,4 +705,4 @@ def make_weltron(path):
         name = "uni%04X" % ord(ch)
         glyphs[name] = (geom, adv)
         cmap[ord(ch)] = name
-    build_font(path, "Weltblock", glyphs, cmap, ascent=920, descent=260)
+    build_font(path, "Weltblock", glyphs, cmap, ascent=None, descent=None)

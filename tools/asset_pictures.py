@@ -134,18 +134,18 @@ def make_blue_wind(out):
 
 def make_big_star(out):
     c = Canvas(640, 480, 4)
-    star = star_polygon(150, 440, 300, 138, angle_deg=14)
+    star = star_polygon(140, 450, 280, 128, angle_deg=14)
     star = star.buffer(-10, join_style=1).buffer(10, join_style=1)
     yellow = (255, 204, 0)
     c.outlined(star, 9, yellow, WHITE)
-    for ex in (148, 210):
-        ey = 330 + (ex - 148) * 0.25
+    for ex in (140, 200):
+        ey = 345 + (ex - 140) * 0.25
         e = affinity.rotate(ellipse(ex, ey, 14, 30), 14, origin=(ex, ey))
         c.fill(e, BLACK)
         c.fill(ellipse(ex - 4, ey - 14, 4.5, 6), WHITE)
-    mouth = LineString([(175 + 30 * np.sin(t), 372 + 16 * np.cos(t)) for t in np.linspace(-1.2, 1.2, 40)])
-    c.fill(affinity.rotate(mouth, 14, origin=(175, 372)).buffer(4, cap_style=1), BLACK)
-    bubble = ellipse(452, 138, 180, 118)
+    mouth = LineString([(167 + 30 * np.sin(t), 387 + 16 * np.cos(t)) for t in np.linspace(-1.2, 1.2, 40)])
+    c.fill(affinity.rotate(mouth, 14, origin=(167, 387)).buffer(4, cap_style=1), BLACK)
+    bubble = ellipse(456, 136, 172, 110)
     tail = Polygon([(340, 222), (390, 240), (296, 288)])
     bubble = unary_union([bubble, tail]).buffer(3, join_style=1).buffer(-3, join_style=1)
     c.outlined(bubble, 6, WHITE)
