@@ -320,6 +320,7 @@ TEST(PlasmaTitleDeathTest, BrokenPictureStopsStartUpWithItsName) {
         {
             static const unsigned char broken[] = "not a png";
             RegisterEmbeddedAsset("./pictures/big_yellow_star_eyes_open.png", broken, sizeof broken);
+            seam::SetVirtualTicks(true);
             std::exit(seam::RunMain(PlasmaTitleMain));
         },
         testing::ExitedWithCode(1), ": cannot load picture \\./pictures/big_yellow_star_eyes_open\\.png\n");
@@ -332,6 +333,7 @@ TEST(PlasmaTitle, NoTimerStopsStartUp) {
     for (TTimerPtr timer = CreateTickTimer(100); timer; timer = CreateTickTimer(100)) taken.push_back(timer);
     ASSERT_FALSE(taken.empty());
     int presented = 0;
+    seam::SetVirtualTicks(true);
     seam::SetFlipHook([&] { ++presented; });
     testing::internal::CaptureStderr();
     const int exitCode = seam::RunMain(PlasmaTitleMain);
