@@ -73,6 +73,12 @@ bool VsyncPacesPresents(ScreenContext& s) {
     while (!trial.Finished()) {
         const std::uint64_t begin = NowMicros();
         PresentBackBuffer(s);
+        // A present is over when its frame is done: reading a pixel waits
+        // for that, and keeps a driver whose vsync does not block from
+        // queueing a second's worth of frames.
+        std::uint32_t pixel;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(s.renderer, &one, kBackBufferFormat, &pixel, 4);
         trial.AddPresentation(begin, NowMicros());
     }
     if (trial.VsyncPaces()) return true;
