@@ -1,0 +1,198 @@
+#include "stars_and_hearts.h"
+
+#include <string>
+
+#include "lovescene_assets.h"
+
+TList<TGraphicalObject> graphicalObjects;
+
+namespace {
+
+TTimerPtr frameTimer;
+TImagePtr backgroundImage;
+TImagePtr cloudImage;
+TImagePtr starOpenImage;
+TImagePtr starClosedImage;
+TImagePtr heartOpenImage;
+TImagePtr heartClosedImage;
+
+int savedRed = 0;
+int savedGreen = 0;
+int savedBlue = 0;
+
+bool spacePressed = false;  // never cleared once set
+bool barShowing = false;
+int barHeight = 0;
+int barStep = 4;  // 4 or -4
+
+TImagePtr LoadPicture(const char* name) {
+    TImagePtr picture = LoadImageAsset(std::string("incbin::") + name, 0);
+    if (!picture) FailProgram(std::string("cannot load picture ") + name);
+    return picture;
+}
+
+struct RecordKind {
+    int red, green, blue;
+    int columnX[5];
+    int speed;
+    const char* type;
+    const char* namePrefix;
+};
+constexpr RecordKind kStars{251, 73, 199, {35, 178, 320, 462, 604}, 1, "star", "Star"};
+// The fifth heart column stands beyond the right edge; it still moves and
+// draws its random numbers.
+constexpr RecordKind kHearts{250, 36, 187, {106, 248, 390, 532, 674}, -1, "heart", "Heart"};
+
+void BuildRecords() {
+    for (int n = 1; n <= 100; ++n) {
+        const RecordKind& kind = n <= 50 ? kStars : kHearts;
+        const int m = (n - 1) % 50;
+        const int column = m / 10;
+        const int row = m % 10;
+        const int startAngle = RandomRange(360, 1);
+        const int iID = 0;
+        graphicalObjects.AddLast(TGraphicalObject::CreateGO(
+            iID, kind.red, kind.green, kind.blue, kind.columnX[column], -60 + 60 * row, startAngle, kind.speed, 1, 0,
+            kind.type, kind.namePrefix + std::to_string(iID), 1.0f, 1.0f, 1.0f));
+    }
+}
+
+void StepRecord(TGraphicalObject& go) {
+    go.iRotation += 1;
+    if (go.iRotation > 360) go.iRotation = 0;
+
+    go.iPosY += go.iSpeed;
+    if (go.iSpeed == 1 && go.iPosY >= 540) {
+        go.iPosY = -61;
+    } else if (go.iSpeed == -1 && go.iPosY <= -61) {
+        go.iPosY = 540;
+    }
+
+    // Decided before drawing, so the closing frame already shows closed eyes.
+    if (go.iCurrentFrame == 1) {
+        if (RandomRange(1000, 1) > 999) {
+            go.iCurrentFrame = 0;
+            go.iCounter = 4;
+        }
+    }
+
+    SetDrawColor(go.iColorR, go.iColorG, go.iColorB);
+    SetDrawScale(go.fScaleX, go.fScaleY);
+    SetDrawRotation(float(go.iRotation));
+
+    if (go.szType == "star") {
+        if (go.iCurrentFrame == 1) {
+            DrawImageAt(starOpenImage, float(go.iPosX), float(go.iPosY), 0);
+        } else {
+            DrawImageAt(starClosedImage, float(go.iPosX), float(go.iPosY), 0);
+            go.iCounter -= 1;
+            if (go.iCounter < 1) go.iCurrentFrame = 1;
+        }
+    }
+    if (go.szType == "heart") {
+        if (go.iCurrentFrame == 1) {
+            DrawImageAt(heartOpenImage, float(go.iPosX), float(go.iPosY), 0);
+        } else {
+            DrawImageAt(heartClosedImage, float(go.iPosX), float(go.iPosY), 0);
+            go.iCounter -= 1;
+            if (go.iCounter < 1) go.iCurrentFrame = 1;
+        }
+    }
+
+    // The walk goes on after a press: every record is drawn in every frame.
+    if (KeyPressCount(32) != 0) spacePressed = true;
+}
+
+void StepBar() {
+    // Drawn every frame, also during a cycle, to keep the sequence fixed.
+    const int number = RandomRange(200, 1);
+    if (number > 199 && !barShowing) {
+        barShowing = true;
+        barHeight = 0;
+    }
+    if (barShowing) {
+        barHeight += barStep;
+        SetDrawColor(255, 255, 255);
+        DrawFilledRect(500, 400, 60, float(barHeight));
+        SetDrawColor(savedRed, savedGreen, savedBlue);
+        if (barStep == 4 && barHeight >= 48) {
+            barStep = -4;
+        } else if (barStep == -4 && barHeight <= 0) {
+            barStep = 4;
+            barHeight = 0;
+            barShowing = false;
+        }
+    }
+}
+
+}  // namespace
+
+void PaintStripeBackground() {
+    // Painted into the back buffer only and never presented; the back
+    // buffer is not cleared first.
+    for (int i = 1; i <= 9 && !spacePressed; ++i) {
+        if (i % 2 == 1) {
+            SetDrawColor(250, 36, 187);
+        } else {
+            SetDrawColor(251, 73, 199);
+        }
+        DrawFilledRect(float((i - 1) * 71 + 1), 0, 71, 480);
+        if (KeyPressCount(32) != 0) spacePressed = true;
+        WaitTick(frameTimer);
+    }
+    GrabScreenToImage(backgroundImage, 0, 0, 0);
+    SetDrawColor(savedRed, savedGreen, savedBlue);
+}
+
+void RunStarsAndHearts() {
+    while (!spacePressed) {
+        ClearScreen();
+        DrawImageAt(backgroundImage, 0, 0, 0);
+        for (const auto& go : graphicalObjects) StepRecord(*go);
+        SetDrawRotation(0);
+        SetDrawScale(1, 1);
+        SetDrawColor(savedRed, savedGreen, savedBlue);
+        DrawImageAt(cloudImage, 0, 0, 0);
+        StepBar();
+        FlipScreen(-1);
+        WaitTick(frameTimer);
+    }
+}
+
+void StarsAndHeartsMain() {
+    // A second run in one process starts from the same state.
+    spacePressed = false;
+    barShowing = false;
+    barHeight = 0;
+    barStep = 4;
+
+    for (const EmbeddedAssetEntry& e : lovescene_assets) RegisterEmbeddedAsset(e.name, e.bytes, e.size);
+    InitPlatform();
+
+    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen");
+    HidePointer();
+    frameTimer = CreateTickTimer(50);
+    if (!frameTimer) FailProgram("cannot create the 50-tick timer");
+    backgroundImage = CreateBlankImage(640, 480, 1, -1);
+    if (!backgroundImage) FailProgram("cannot create the 640x480 background picture");
+    cloudImage = LoadPicture("./pictures/cloud-in_love.png");
+    graphicalObjects = TList<TGraphicalObject>();
+    starOpenImage = LoadPicture("./pictures/pelmostar-eyes_opened.png");
+    starClosedImage = LoadPicture("./pictures/pelmostar-eyes_closed.png");
+    CenterImageHandle(starOpenImage);
+    CenterImageHandle(starClosedImage);
+    heartOpenImage = LoadPicture("./pictures/heart-eyes_opened.png");
+    heartClosedImage = LoadPicture("./pictures/heart-eyes_closed.png");
+    CenterImageHandle(heartOpenImage);
+    CenterImageHandle(heartClosedImage);
+    GetDrawColor(savedRed, savedGreen, savedBlue);
+
+    BuildRecords();
+    PaintStripeBackground();
+    RunStarsAndHearts();
+
+    StopTickTimer(frameTimer);
+    ShowPointer();
+    CloseScreen();
+    EndProgram();
+}
