@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "draw_internal.h"
 
@@ -92,7 +93,7 @@ Transform CurrentTransform(float originX, float originY) {
         t.m11 = d.scaleY;
         return t;
     }
-    const double radians = static_cast<double>(d.rotation) * (M_PI / 180.0);
+    const double radians = static_cast<double>(d.rotation) * (std::numbers::pi / 180.0);
     const double c = std::cos(radians), s = std::sin(radians);
     t.m00 = static_cast<float>(c * d.scaleX);
     t.m01 = static_cast<float>(-s * d.scaleY);
