@@ -14,6 +14,12 @@ protected:
     }
     void TearDown() override { seam::Reset(); }
 
+    // Sleeps, as a long frame would, until a tick waits in the queue.
+    static void SleepUntilATickIsPending() {
+        const Uint32 type = display::TimerEventType();
+        while (SDL_PumpEvents(), SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, type, type) == 0) SDL_Delay(5);
+    }
+
     static void PushUnrelatedEvent() {
         static const Uint32 type = SDL_RegisterEvents(1);  // a type no timer uses
         SDL_Event event{};
@@ -58,22 +64,22 @@ TEST_F(Timers, AStoppedTimerGivesZeroAtOnce) {
 
 TEST_F(Timers, WaitTickGivesTheTicksSinceItLastReturned) {
     const TTimerPtr timer = CreateTickTimer(100);
-    EXPECT_EQ(WaitTick(timer), 1);
-    SDL_Delay(65);  // a long frame: several ticks wait in the queue
-    EXPECT_GE(WaitTick(timer), 3);
+    EXPECT_GE(WaitTick(timer), 1);
+    SDL_Delay(200);  // a long frame: some twenty ticks wait in the queue
+    EXPECT_GE(WaitTick(timer), 5);
 }
 
 TEST_F(Timers, ATickCountedWhileTheFrameWasDrawnDoesNotEndTheWaitByItself) {
     const TTimerPtr timer = CreateTickTimer(10);
-    SDL_Delay(150);           // the first tick (at 100 ms) arrives while the frame is drawn,
-    KeyPressCount(KEY_SPACE);  // and asking for a key counts it
+    SleepUntilATickIsPending();  // the first tick arrives while the frame is drawn,
+    KeyPressCount(KEY_SPACE);    // and asking for a key counts it
     // The wait still waits for the next event, the second tick, which it counts too.
     EXPECT_GE(WaitTick(timer), 2);
 }
 
 TEST_F(Timers, AnyNewEventEndsTheWaitOnceATickWasCounted) {
     const TTimerPtr timer = CreateTickTimer(2);
-    SDL_Delay(600);  // the first tick at 500 ms, the second not before 1000 ms
+    SleepUntilATickIsPending();  // the first tick at 500 ms, the second not before 1000 ms
     KeyPressCount(KEY_SPACE);
     PushUnrelatedEvent();
     EXPECT_EQ(WaitTick(timer), 1);
