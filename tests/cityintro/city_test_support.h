@@ -1,0 +1,42 @@
+// What the city intro's tests share: the scene's own pictures decoded from
+// their files, and the fonts the scene loaded, by key.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "city_intro.h"
+#include "test_seam.h"
+
+namespace citytest {
+
+// The seed every test gives the scene through its clock.
+constexpr std::uint32_t kSeed = 12345;
+void UseSeed(std::uint32_t seed = kSeed);
+
+// A picture file decoded into 0xAARRGGBB pixels.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+Picture LoadPicture(const std::string& assetName);  // e.g. "pictures/dr_zembo_in_ufo.png"
+std::vector<unsigned char> ReadAssetFile(const std::string& assetName);
+
+inline std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
+inline std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+
+// The font the scene holds under key (nullptr if it failed to load).
+const TImageFont* CityFont(const std::string& key);
+// Width of text in the font the scene holds under key; changes the current font.
+int WidthIn(const std::string& key, const std::string& text);
+
+// Runs the real scene, seeded, and calls body inside the flip of the given
+// frame, with the scene set up and its screen open; the scene ends after that
+// frame. draws, if given, receives the draw calls that body makes.
+void RunInFrame(int frame, const std::function<void()>& body, std::vector<seam::DrawCall>* draws = nullptr);
+
+}  // namespace citytest
