@@ -69,13 +69,14 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
             setup.mode = SDL_BLENDMODE_MOD;
             break;
         default: {
-            // Mask: no alpha test in SDL, so draw a copy whose alpha is cut
+            // Mask (and any value that names no mode): no alpha test in SDL, so draw a copy whose alpha is cut
             // to 0 or 255 where pixel alpha times draw alpha reaches 128.
             const int threshold = MaskThreshold(alpha);
             if (threshold > 255) {
                 setup.draw = false;
                 break;
             }
+            setup.mask = true;
             setup.mode = SDL_BLENDMODE_BLEND;
             setup.color.a = 255;
             setup.threshold = binaryAlpha ? 0 : threshold;
@@ -174,7 +175,8 @@ void DrawFilledRect(float x, float y, float width, float height) {
     if (!renderer) return;
     const DrawSetup setup = CurrentDrawSetup(true);
     if (!setup.draw) return;
-    SDL_SetRenderDrawBlendMode(renderer, setup.mode);
+    // A rectangle is opaque: under mask blending it simply replaces.
+    SDL_SetRenderDrawBlendMode(renderer, setup.mask ? SDL_BLENDMODE_NONE : setup.mode);
     SDL_SetRenderDrawColor(renderer, setup.color.r, setup.color.g, setup.color.b, setup.color.a);
 
     const Transform t = CurrentTransform(x, y);

@@ -75,6 +75,7 @@ private:
 // SDL blend mode, vertex colour and mask-cut threshold.
 struct DrawSetup {
     bool draw = false;
+    bool mask = false;  // mask blending: pixels either replace or are not drawn
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_Color color{255, 255, 255, 255};
     int threshold = 0;  // for TextureCache::Get

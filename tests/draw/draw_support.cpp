@@ -71,7 +71,7 @@ std::vector<unsigned char> EncodePng(int width, int height, const std::vector<st
         png_set_PLTE(png, info, palette.data(), int(palette.size()));
     }
     png_write_info(png, info);
-    const int channels = colorType == 6 ? 4 : colorType == 2 ? 3 : 1;
+    const int channels = colorType == 6 ? 4 : colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
     const int bytesPerSample = bitDepth == 16 ? 2 : 1;
     std::vector<unsigned char> rows(std::size_t(width) * height * channels * bytesPerSample);
     std::size_t o = 0;
