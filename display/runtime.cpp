@@ -16,7 +16,7 @@ namespace display {
 namespace {
 
 struct RuntimeContext {
-    std::string executablePath;    // forward slashes, as Linux has them
+    std::string executablePath;  // forward slashes, as Linux has them
     std::string executableFolder;
     std::string programName;
     bool platformReady = false;
@@ -71,7 +71,7 @@ void InstallSignalHandlers() {
     stack.ss_size = sizeof alternateStack;
     sigaltstack(&stack, nullptr);
 
-    struct sigaction action{};
+    struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;
     action.sa_handler = OnSignal;

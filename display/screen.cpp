@@ -143,7 +143,8 @@ TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*fla
 
     ScreenContext& s = Screen();
     const Uint32 windowFlags = depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-    s.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    s.window =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
     if (s.window) s.renderer = CreateRenderer(s.window);
     if (s.renderer) {
         s.backBuffer =

@@ -18,7 +18,8 @@ SeamContext& Seam() {
 std::uint64_t NowMicros() {
     if (Seam().clock) return Seam().clock();
     using namespace std::chrono;
-    return static_cast<std::uint64_t>(duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint64_t>(
+        duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 void SleepMicros(std::uint64_t micros) {
@@ -104,8 +105,6 @@ bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels,
     return written;
 }
 
-void Reset() {
-    Seam() = display::SeamContext{};
-}
+void Reset() { Seam() = display::SeamContext{}; }
 
 }  // namespace seam

@@ -124,7 +124,8 @@ TTimerPtr CreateTickTimer(int rate, TEvent*) {
     // With virtual ticks nothing waits for a real tick, so none is posted.
     if (!Seam().virtualTicks) {
         const int id = EncodeId(free, timer->generation);
-        slot.sdlTimer = SDL_AddTimer(timer->periodMs, OnTimer, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+        slot.sdlTimer =
+            SDL_AddTimer(timer->periodMs, OnTimer, reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
         if (!slot.sdlTimer) return nullptr;
     }
     slot.owner = timer.get();

@@ -16,9 +16,10 @@ std::vector<unsigned char> Open(const std::string& url) {
 TEST(Assets, NamesMatchExactlyAfterTheScheme) {
     RegisterEmbeddedAsset("./pictures/star.png", kFirst, sizeof kFirst);
     EXPECT_EQ(Open("incbin::./pictures/star.png"), std::vector<unsigned char>(kFirst, kFirst + 4));
-    for (const char* url : {"incbin::./pictures/Star.png", "incbin::./PICTURES/star.png", "incbin::pictures/star.png",
-                            "incbin::./pictures/star.png ", "./pictures/star.png", "INCBIN::./pictures/star.png",
-                            "incbin::./pictures/heart.png", "incbin::"})
+    for (const char* url :
+         {"incbin::./pictures/Star.png", "incbin::./PICTURES/star.png", "incbin::pictures/star.png",
+          "incbin::./pictures/star.png ", "./pictures/star.png", "INCBIN::./pictures/star.png",
+          "incbin::./pictures/heart.png", "incbin::"})
         EXPECT_FALSE(display::OpenEmbeddedAsset(url)) << url;
 }
 

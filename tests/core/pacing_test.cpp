@@ -1,8 +1,9 @@
 // Presentation pacing on a clock the test controls; nothing sleeps.
+#include "pacing.h"
+
 #include <gtest/gtest.h>
 
 #include "internal.h"
-#include "pacing.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ TEST(FlipScreenPacing, VirtualTicksNeitherPaceNorTrial) {
     seam::Reset();
     seam::SetVirtualTicks(true);
     int sleeps = 0, readings = 0;
-    seam::SetClock([&] { return static_cast<std::uint64_t>(++readings) * kMs; }, [&](std::uint64_t) { ++sleeps; });
+    seam::SetClock([&] { return static_cast<std::uint64_t>(++readings) * kMs; },
+                   [&](std::uint64_t) { ++sleeps; });
     ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr);
     ASSERT_NE(OpenScreen(640, 480, 0, 60, 0), nullptr);
     for (int i = 0; i < 5; ++i) FlipScreen(-1);

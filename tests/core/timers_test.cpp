@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(Timers, PeriodIsAThousandOverTheRateCutToWholeMilliseconds) {
-    const std::pair<int, std::uint32_t> cases[] = {{50, 20}, {100, 10}, {60, 16}, {3, 333}, {7, 142}, {1000, 1}};
+    const std::pair<int, std::uint32_t> cases[] = {{50, 20}, {100, 10}, {60, 16},
+                                                   {3, 333}, {7, 142},  {1000, 1}};
     for (auto [rate, period] : cases) {
         const TTimerPtr timer = CreateTickTimer(rate);
         ASSERT_NE(timer, nullptr) << rate;
