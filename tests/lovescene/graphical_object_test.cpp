@@ -30,12 +30,12 @@ void ExpectFields(const TGraphicalObject& go, const Fields& f) {
     EXPECT_EQ(go.fScaleY, f.fScaleY);
 }
 
-TEST(GraphicalObject, ConstructorZeroesEveryField) {
+TEST(LovesceneRecord, ConstructorZeroesEveryField) {
     TGraphicalObject go;
     ExpectFields(go, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", "", 0.0f, 0.0f, 0.0f});
 }
 
-TEST(GraphicalObject, CreateGOStoresEachValueInItsOwnField) {
+TEST(LovesceneRecord, CreateGOStoresEachValueInItsOwnField) {
     const Fields cases[] = {
         // every value different, so that two swapped parameters show
         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, "a", "b", 0.25f, 0.5f, 0.75f},

@@ -118,7 +118,7 @@ Rgb ColourOf(const Draw& d) { return {d.red, d.green, d.blue}; }
 
 std::uint32_t Pixel(const std::vector<std::uint32_t>& buffer, int x, int y) { return buffer[y * 640 + x]; }
 
-TEST(StarsAndHearts, BuildsTheHundredRecordsOfTheTableInOrder) {
+TEST(LovesceneScene, BuildsTheHundredRecordsOfTheTableInOrder) {
     // Space after the first stripe: the records stay as they were built.
     const auto run = scenetest::RunFrames(StarsAndHeartsMain, 0);
     ASSERT_EQ(run.exitCode, 0);
@@ -146,7 +146,7 @@ TEST(StarsAndHearts, BuildsTheHundredRecordsOfTheTableInOrder) {
     }
 }
 
-TEST(StarsAndHearts, PaintsNineStripesAndDrawsThemAsTheBackgroundOfEveryFrame) {
+TEST(LovesceneScene, PaintsNineStripesAndDrawsThemAsTheBackgroundOfEveryFrame) {
     std::vector<std::uint32_t> background;
     // The first frame as its first record comes: the background alone.
     const Play play = PlayFrames(2, [&](int frame, int count) {
@@ -192,7 +192,7 @@ TEST(StarsAndHearts, PaintsNineStripesAndDrawsThemAsTheBackgroundOfEveryFrame) {
     }
 }
 
-TEST(StarsAndHearts, FirstFrameDrawsEveryRecordOneStepOn) {
+TEST(LovesceneScene, FirstFrameDrawsEveryRecordOneStepOn) {
     std::vector<std::uint32_t> shown;
     const Play play = PlayFrames(1, {}, [&](int) { shown = seam::ReadBackBuffer(); });
     ASSERT_EQ(play.exitCode, 0);
@@ -245,7 +245,7 @@ TEST(StarsAndHearts, FirstFrameDrawsEveryRecordOneStepOn) {
     }
 }
 
-TEST(StarsAndHearts, RecordsWrapAroundAndComeBackAfter601Frames) {
+TEST(LovesceneScene, RecordsWrapAroundAndComeBackAfter601Frames) {
     const Play play = PlayFrames(602);
     ASSERT_EQ(play.frames.size(), 602u);
     bool starAt539 = false;
@@ -304,13 +304,13 @@ void DrawFifthHeartColumnAtEveryAngle() {
     EndProgram();
 }
 
-TEST(StarsAndHearts, FifthHeartColumnNeverCoversAPixel) {
+TEST(LovesceneScene, FifthHeartColumnNeverCoversAPixel) {
     ASSERT_EQ(seam::RunMain(DrawFifthHeartColumnAtEveryAngle), 0);
     ASSERT_EQ(afterHearts.size(), 640u * 480u);
     EXPECT_TRUE(beforeHearts == afterHearts);
 }
 
-TEST(StarsAndHearts, BlinkShowsClosedEyesForFourFramesThenOpensThem) {
+TEST(LovesceneScene, BlinkShowsClosedEyesForFourFramesThenOpensThem) {
     const int blinkSeed = SeedGivingTop(1000);
     // Record 4, a star at x 35, closes its eyes in frame 5; record 54, a
     // heart at x 106, in frame 20. The reseed comes right before each one's
@@ -353,7 +353,7 @@ TEST(StarsAndHearts, BlinkShowsClosedEyesForFourFramesThenOpensThem) {
     }
 }
 
-TEST(StarsAndHearts, BarGrowsAndShrinksOverTheFigureEyesIn24Frames) {
+TEST(LovesceneScene, BarGrowsAndShrinksOverTheFigureEyesIn24Frames) {
     const int barSeed = SeedGivingTop(200);
     // A 200 in frame 3 starts a cycle, one in frame 10 comes during it and
     // changes nothing, one in frame 27 starts the next cycle at once.
@@ -397,7 +397,7 @@ TEST(StarsAndHearts, BarGrowsAndShrinksOverTheFigureEyesIn24Frames) {
     }
 }
 
-TEST(StarsAndHearts, RandomNumbersDecideBlinksAndBarsInTheirOrder) {
+TEST(LovesceneScene, RandomNumbersDecideBlinksAndBarsInTheirOrder) {
     constexpr int kFrames = 1000;
     const Play play = PlayFrames(kFrames);
     ASSERT_EQ(play.frames.size(), std::size_t(kFrames));
@@ -452,7 +452,7 @@ TEST(StarsAndHearts, RandomNumbersDecideBlinksAndBarsInTheirOrder) {
     EXPECT_GE(cycles, 3) << "bar cycles";
 }
 
-TEST(StarsAndHearts, TwoRunsShowTheSameFrames) {
+TEST(LovesceneScene, TwoRunsShowTheSameFrames) {
     constexpr int kFrames = 700;
     std::vector<std::uint64_t> runs[2];
     for (auto& digests : runs) {
@@ -499,7 +499,7 @@ Ending RunUntilSpace(const std::function<bool(int, int, int)>& press) {
     return e;
 }
 
-TEST(StarsAndHearts, SpaceDuringTheStripesEndsBeforeAnyFrame) {
+TEST(LovesceneScene, SpaceDuringTheStripesEndsBeforeAnyFrame) {
     for (int stripe : {1, 5, 9}) {
         SCOPED_TRACE("stripe " + std::to_string(stripe));
         const Ending e = RunUntilSpace([&](int frame, int pictures, int stripes) {
@@ -513,7 +513,7 @@ TEST(StarsAndHearts, SpaceDuringTheStripesEndsBeforeAnyFrame) {
     }
 }
 
-TEST(StarsAndHearts, SpaceDuringAFrameEndsAfterThatFrameIsPresentedAndWaitedFor) {
+TEST(LovesceneScene, SpaceDuringAFrameEndsAfterThatFrameIsPresentedAndWaitedFor) {
     struct Case {
         int frame;
         std::set<int> records;  // Space goes down as each of these is drawn

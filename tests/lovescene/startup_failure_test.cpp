@@ -32,7 +32,7 @@ Failure RunCapturingStderr() {
     return f;
 }
 
-TEST(StarsAndHeartsStartup, ScreenThatCannotOpenEndsWithOneLineAndExitCode1) {
+TEST(LovesceneStartup, ScreenThatCannotOpenEndsWithOneLineAndExitCode1) {
     // The real executable, with a video driver that does not exist.
     const std::string command =
         std::string("SDL_VIDEODRIVER=no-such-driver timeout 20 '") + LOVESCENE_EXE + "' 2>&1 >/dev/null";
@@ -47,7 +47,7 @@ TEST(StarsAndHeartsStartup, ScreenThatCannotOpenEndsWithOneLineAndExitCode1) {
     EXPECT_EQ(errorText, "lovescene: cannot open the 640x480 screen\n");
 }
 
-TEST(StarsAndHeartsStartup, TimerThatCannotBeMadeEndsBeforeAnyDrawing) {
+TEST(LovesceneStartup, TimerThatCannotBeMadeEndsBeforeAnyDrawing) {
     // Sixteen timers already run: no seventeenth can be made.
     seam::SetVirtualTicks(true);
     InitPlatform();
@@ -66,9 +66,9 @@ TEST(StarsAndHeartsStartup, TimerThatCannotBeMadeEndsBeforeAnyDrawing) {
 // A name registered first keeps its bytes, so a broken picture registered
 // before the scene's own stays. Once per process: the scene registers the
 // rest.
-class StarsAndHeartsBrokenPicture : public testing::TestWithParam<const char*> {};
+class LovesceneBrokenPicture : public testing::TestWithParam<const char*> {};
 
-TEST_P(StarsAndHeartsBrokenPicture, EndsWithOneLineBeforeAnyDrawing) {
+TEST_P(LovesceneBrokenPicture, EndsWithOneLineBeforeAnyDrawing) {
     static const unsigned char kBroken[] = "not a picture";
     RegisterEmbeddedAsset(GetParam(), kBroken, sizeof kBroken);
     const Failure f = RunCapturingStderr();
@@ -78,7 +78,7 @@ TEST_P(StarsAndHeartsBrokenPicture, EndsWithOneLineBeforeAnyDrawing) {
     EXPECT_EQ(f.flips, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPicture, StarsAndHeartsBrokenPicture,
+INSTANTIATE_TEST_SUITE_P(EachPicture, LovesceneBrokenPicture,
                          testing::Values("./pictures/cloud-in_love.png", "./pictures/pelmostar-eyes_opened.png",
                                          "./pictures/pelmostar-eyes_closed.png",
                                          "./pictures/heart-eyes_opened.png", "./pictures/heart-eyes_closed.png"));
