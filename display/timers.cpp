@@ -2,6 +2,8 @@
 // tick is counted when the main thread handles its events. Each tick is
 // scheduled against its absolute time from the timer's start, so the ticks
 // do not drift the way a plain periodic SDL timer does.
+#include <time.h>
+
 #include <array>
 #include <atomic>
 
@@ -159,5 +161,10 @@ void StopTickTimer(const TTimerPtr& timer) {
 
 std::uint32_t MillisecondClock() {
     if (display::Seam().millisecondClock) return display::Seam().millisecondClock();
-    return SDL_GetTicks();
+    // Since the system started, not since SDL did: the programs seed from it,
+    // and a count from our own start would be much the same every run.
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return SDL_GetTicks();
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000 +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
 }

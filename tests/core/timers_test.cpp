@@ -2,6 +2,8 @@
 // a tick to have arrived it sleeps past it; nothing asserts on the wall clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "internal.h"
 
 namespace {
@@ -104,6 +106,17 @@ TEST_F(Timers, VirtualTicksReturnOneAtOnceAfterHandlingEvents) {
     EXPECT_EQ(pumps, 3);
     StopTickTimer(timer);
     EXPECT_EQ(WaitTick(timer), 0);
+}
+
+TEST_F(Timers, MillisecondClockCountsFromTheSystemsStart) {
+    double uptime = 0;
+    std::FILE* file = std::fopen("/proc/uptime", "r");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fscanf(file, "%lf", &uptime), 1);
+    std::fclose(file);
+    const auto expected = static_cast<std::uint32_t>(static_cast<std::uint64_t>(uptime * 1000));
+    const std::uint32_t clock = MillisecondClock();
+    EXPECT_LT(static_cast<std::uint32_t>(clock - expected), 2000u);  // 32-bit, wrapping
 }
 
 }  // namespace
