@@ -10,8 +10,8 @@ struct FontKey {
     int slot;
 };
 constexpr FontKey kFontKeys[12] = {
-    {"", -1},       {"tek10", 0}, {"tek20", 1}, {"tek30", 2}, {"tek40", 3},  {"tek50", 4},
-    {"tek60", 5},   {"tek70", 6}, {"tek80", 7}, {"tek90", 8}, {"tek100", 9}, {"wel40", 10},
+    {"", -1},     {"tek10", 0}, {"tek20", 1}, {"tek30", 2}, {"tek40", 3},  {"tek50", 4},
+    {"tek60", 5}, {"tek70", 6}, {"tek80", 7}, {"tek90", 8}, {"tek100", 9}, {"wel40", 10},
 };
 
 }  // namespace

@@ -17,11 +17,12 @@ public:
     ~TBuildingLine() override = default;
 
     static std::shared_ptr<TBuildingLine> CreateNewBL(std::int32_t iColorR, std::int32_t iColorG,
-                                                      std::int32_t iColorB, std::int32_t iPosX, std::int32_t iPosY,
-                                                      std::int32_t iRotation, std::int32_t iSpeed,
-                                                      std::int32_t iWidthOfCurrent, std::int32_t iWidthOfTwin,
-                                                      float fAlpha, float fScaleX, float fScaleY,
-                                                      const std::string& szFont, const std::string& szText);
+                                                      std::int32_t iColorB, std::int32_t iPosX,
+                                                      std::int32_t iPosY, std::int32_t iRotation,
+                                                      std::int32_t iSpeed, std::int32_t iWidthOfCurrent,
+                                                      std::int32_t iWidthOfTwin, float fAlpha, float fScaleX,
+                                                      float fScaleY, const std::string& szFont,
+                                                      const std::string& szText);
 
     std::int32_t iColorR = 0;
     std::int32_t iColorG = 0;

@@ -12,12 +12,17 @@ struct CaptionLine {
 };
 
 // Drawn exactly as written, the first line of a caption before the second.
+// clang-format off
 constexpr CaptionLine kStoryCaptions[] = {
-    {1, "Dr Zembo wandered", 10, 10},     {1, "alone through...", 50, 60},
-    {2, "...the black' n", 10, 10},       {2, "white city...", 50, 60},
-    {3, "...for so long", 10, 10},        {3, "that he was...", 50, 60},
+    {1, "Dr Zembo wandered",     10, 10},
+    {1, "alone through...",      50, 60},
+    {2, "...the black' n",       10, 10},
+    {2, "white city...",         50, 60},
+    {3, "...for so long",        10, 10},
+    {3, "that he was...",        50, 60},
     {4, "...about to become...", 10, 10},
 };
+// clang-format on
 
 struct PunchCharacter {
     const char* text;
@@ -27,11 +32,19 @@ struct PunchCharacter {
 
 // Fixed places, whatever the characters' widths: the "Y" and the first "!"
 // stand 50 apart, the others 40.
+// clang-format off
 constexpr PunchCharacter kPunchLine[] = {
-    {".", 10, 255, 255, 255}, {".", 50, 255, 255, 255},  {".", 90, 255, 255, 255},
-    {"G", 130, 254, 0, 0},    {"A", 170, 241, 124, 54},  {"Y", 210, 255, 255, 0},
-    {"!", 260, 1, 192, 0},    {"!", 300, 0, 0, 192},     {"!", 340, 121, 0, 191},
+    {".",  10, 255, 255, 255},
+    {".",  50, 255, 255, 255},
+    {".",  90, 255, 255, 255},
+    {"G", 130, 254,   0,   0},
+    {"A", 170, 241, 124,  54},
+    {"Y", 210, 255, 255,   0},
+    {"!", 260,   1, 192,   0},
+    {"!", 300,   0,   0, 192},
+    {"!", 340, 121,   0, 191},
 };
+// clang-format on
 
 }  // namespace
 

@@ -1,8 +1,7 @@
 // The city intro as a whole: what a frame shows, the Space bar, and what
 // happens when a font, a picture, the timer or the screen is missing.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -84,8 +83,8 @@ TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
     for (int y = 120; y < 254; ++y) {
         for (int x = 0; x < 640; ++x) {
             const bool isSky = at(x, y) == Rgb(sky.At(x, y));
-            ASSERT_TRUE(isSky || layerColours.count(at(x, y))) << std::hex << at(x, y) << std::dec << " at " << x
-                                                               << "," << y;
+            ASSERT_TRUE(isSky || layerColours.count(at(x, y)))
+                << std::hex << at(x, y) << std::dec << " at " << x << "," << y;
             if (y == 253) skyInLastRow += isSky;
         }
     }
@@ -96,7 +95,8 @@ TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
     for (int y = 254; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const std::uint32_t p = at(x, y);
-            ASSERT_TRUE(p == 0 || layerColours.count(p)) << std::hex << p << std::dec << " at " << x << "," << y;
+            ASSERT_TRUE(p == 0 || layerColours.count(p))
+                << std::hex << p << std::dec << " at " << x << "," << y;
             for (int l = 0; l < 10; ++l) counts[l] += p == kLayerColours[l];
             black += p == 0;
         }
@@ -108,8 +108,8 @@ TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
 TEST(CityIntroSpace, EndsTheSceneBeforeTheNextFrame) {
     struct Case {
         const char* what;
-        int pressAfter;     // the harness presses Space after this frame
-        int pressInFrame;   // or the test presses it while this frame is drawn
+        int pressAfter;    // the harness presses Space after this frame
+        int pressInFrame;  // or the test presses it while this frame is drawn
         int otherKeysInFrame;
         int frames;
     };
@@ -206,7 +206,8 @@ TEST(CityIntroStartUp, TimerThatCannotBeMadeStopsTheProgram) {
 // The real executable where no display can be opened.
 TEST(CityIntroStartUp, NoDisplayStopsTheExecutableWithOneLine) {
     const std::string err = testing::TempDir() + "cityintro_nodisplay.err";
-    const std::string command = std::string("SDL_VIDEODRIVER=no_such_driver '") + CITYINTRO_EXE + "' </dev/null >/dev/null 2>'" + err + "'";
+    const std::string command = std::string("SDL_VIDEODRIVER=no_such_driver '") + CITYINTRO_EXE +
+                                "' </dev/null >/dev/null 2>'" + err + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -24,7 +24,8 @@ Picture LoadPicture(const std::string& assetName) {
     const std::string path = std::string(CITYINTRO_SOURCE_DIR) + "/" + assetName;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) throw std::runtime_error("cannot decode " + path);
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        throw std::runtime_error("cannot decode " + path);
     // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
     image.format = PNG_FORMAT_BGRA;
     Picture picture;

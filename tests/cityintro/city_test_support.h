@@ -27,7 +27,9 @@ Picture LoadPicture(const std::string& assetName);  // e.g. "pictures/dr_zembo_i
 std::vector<unsigned char> ReadAssetFile(const std::string& assetName);
 
 inline std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
-inline std::uint32_t Rgb(int r, int g, int b) { return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b); }
+inline std::uint32_t Rgb(int r, int g, int b) {
+    return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
 
 // The font the scene holds under key (nullptr if it failed to load).
 const TImageFont* CityFont(const std::string& key);

@@ -1,9 +1,10 @@
 // DrawShadowText, called inside a frame of the real scene so that the fonts
 // are the ones the scene loaded.
+#include "shadow_text.h"
+
 #include <gtest/gtest.h>
 
 #include "city_test_support.h"
-#include "shadow_text.h"
 
 using namespace citytest;
 
@@ -13,16 +14,32 @@ TEST(CityIntroShadowText, KeyChoosesFontByExactEquality) {
         std::string fontOf;  // key of cityFonts whose font is expected; empty for the built-in font
     };
     const std::vector<Case> cases = {
-        {"", ""},           {"tek10", "tek10"}, {"tek20", "tek20"},   {"tek30", "tek30"}, {"tek40", "tek40"},
-        {"tek50", "tek50"}, {"tek60", "tek60"}, {"tek70", "tek70"},   {"tek80", "tek80"}, {"tek90", "tek90"},
-        {"tek100", "tek100"}, {"wel40", "wel40"},
+        {"", ""},
+        {"tek10", "tek10"},
+        {"tek20", "tek20"},
+        {"tek30", "tek30"},
+        {"tek40", "tek40"},
+        {"tek50", "tek50"},
+        {"tek60", "tek60"},
+        {"tek70", "tek70"},
+        {"tek80", "tek80"},
+        {"tek90", "tek90"},
+        {"tek100", "tek100"},
+        {"wel40", "wel40"},
         // Case, trailing space, a prefix, a key never in the table.
-        {"TEK10", ""},      {"tek10 ", ""},     {"wel", ""},          {"tek1", ""},       {"helvetica12", ""},
+        {"TEK10", ""},
+        {"tek10 ", ""},
+        {"wel", ""},
+        {"tek1", ""},
+        {"helvetica12", ""},
     };
     std::vector<seam::DrawCall> draws;
-    RunInFrame(1, [&] {
-        for (const Case& c : cases) DrawShadowText("abc", c.key, 255, 255, 255, 0, 0, 0, 0, 10, 300);
-    }, &draws);
+    RunInFrame(
+        1,
+        [&] {
+            for (const Case& c : cases) DrawShadowText("abc", c.key, 255, 255, 255, 0, 0, 0, 0, 10, 300);
+        },
+        &draws);
 
     ASSERT_EQ(draws.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -45,7 +62,8 @@ TEST(CityIntroShadowText, ShadowOnlyForFlagOneAndDrawnFirst) {
     const Case cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
     for (const Case& c : cases) {
         std::vector<seam::DrawCall> draws;
-        RunInFrame(1, [&] { DrawShadowText("Hi", "tek30", 250, 240, 230, c.flag, 10, 20, 30, 10, 10); }, &draws);
+        RunInFrame(
+            1, [&] { DrawShadowText("Hi", "tek30", 250, 240, 230, c.flag, 10, 20, 30, 10, 10); }, &draws);
         SCOPED_TRACE("flag " + std::to_string(c.flag));
         ASSERT_EQ(draws.size(), c.shadow ? 2u : 1u);
         if (c.shadow) {
@@ -108,7 +126,8 @@ TEST(CityIntroShadowText, PutsTheDrawColourBack) {
         int r, g, b;
         int flag;
     };
-    const Case cases[] = {{255, 255, 255, 0}, {255, 255, 255, 1}, {10, 20, 30, 0}, {10, 20, 30, 1}, {0, 0, 0, 1}};
+    const Case cases[] = {
+        {255, 255, 255, 0}, {255, 255, 255, 1}, {10, 20, 30, 0}, {10, 20, 30, 1}, {0, 0, 0, 1}};
     RunInFrame(1, [&] {
         for (const Case& c : cases) {
             SetDrawColor(c.r, c.g, c.b);

@@ -119,7 +119,7 @@ TEST(CityIntroUfo, DrawnOverTheSkylineInItsOwnColours) {
 // places, colours and font.
 TEST(CityIntroCaptions, FollowTheScheduleAndRepeat) {
     constexpr int kFrames = 2300;
-    std::vector<int> shown;         // caption per frame, 0 for none
+    std::vector<int> shown;  // caption per frame, 0 for none
     std::vector<int> counterAtFlip;
     std::vector<Text> current;
     int skylineTexts = 0;
@@ -150,10 +150,10 @@ TEST(CityIntroCaptions, FollowTheScheduleAndRepeat) {
     ASSERT_EQ(shown.size(), std::size_t(kFrames));
 
     // Runs of (caption, frames): the first cycle 752 frames, later ones 751.
-    std::vector<std::pair<int, int>> expected = {{1, 150}, {0, 1}, {2, 149}, {0, 1}, {3, 149}, {0, 1},
-                                                 {4, 149}, {0, 1}, {5, 150}, {0, 1}};
-    const std::vector<std::pair<int, int>> later = {{1, 149}, {0, 1}, {2, 149}, {0, 1}, {3, 149},
-                                                    {0, 1},   {4, 149}, {0, 1}, {5, 150}, {0, 1}};
+    std::vector<std::pair<int, int>> expected = {{1, 150}, {0, 1},   {2, 149}, {0, 1},   {3, 149},
+                                                 {0, 1},   {4, 149}, {0, 1},   {5, 150}, {0, 1}};
+    const std::vector<std::pair<int, int>> later = {{1, 149}, {0, 1},   {2, 149}, {0, 1},   {3, 149},
+                                                    {0, 1},   {4, 149}, {0, 1},   {5, 150}, {0, 1}};
     while (expected.size() < 40) expected.insert(expected.end(), later.begin(), later.end());
     std::vector<std::pair<int, int>> runs;
     for (int caption : shown) {
