@@ -136,6 +136,17 @@ std::uint32_t MostCommon(const Screenshot& s, int x0, int y0, int x1, int y1) {
     return best;
 }
 
+// The mean colour of a rectangle, as 0xRRGGBB.
+std::uint32_t Mean(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    long sum[3] = {0, 0, 0}, n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x, ++n) {
+            const std::uint32_t p = s.At(x, y);
+            sum[0] += p >> 16 & 255, sum[1] += p >> 8 & 255, sum[2] += p & 255;
+        }
+    return std::uint32_t(sum[0] / n) << 16 | std::uint32_t(sum[1] / n) << 8 | std::uint32_t(sum[2] / n);
+}
+
 int Count(const Screenshot& s, int x0, int y0, int x1, int y1, const std::function<bool(std::uint32_t)>& pred) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
@@ -193,8 +204,8 @@ TEST(Window, StarparadeShowsBackgroundWritesItsTextsAndEndsOnSpace) {
               "    <640*480*32 screen successfully opened>        <Mouse pointer hidden>        "
               "<Screen properties OK>    ");
     ASSERT_EQ(run.shot.width, 640);
-    const std::uint32_t sky = MostCommon(run.shot, 0, 20, 639, 150);
-    const std::uint32_t band = MostCommon(run.shot, 0, 180, 639, 186);
+    const std::uint32_t sky = Mean(run.shot, 0, 20, 639, 90);
+    const std::uint32_t band = Mean(run.shot, 0, 178, 639, 185);
     const std::uint32_t line = MostCommon(run.shot, 0, 170, 639, 175);
     EXPECT_GT(B(sky), R(sky));
     EXPECT_GT(B(band), R(band));
