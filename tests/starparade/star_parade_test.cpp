@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "internal.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
 #include "star_parade.h"
 
@@ -143,6 +144,42 @@ TEST(StarParadeSpace, EndsAtTheNextSpaceTestWithTheThreeTextsWritten) {
         // Byte for byte: the three texts, their spaces, no line break.
         EXPECT_EQ(timeline.output, kConsoleTexts);
     }
+}
+
+// The screen the scene presents on: full screen with no refresh rate asked
+// for, which makes every presentation wait for vertical sync.
+TEST(StarParadeScreen, PresentsFullScreenWithNoRefreshRateAskedFor) {
+    int checked = 0;
+    SeedThroughClock(kSeed);
+    scenetest::RunFrames(StarParadeMain, 2, [&](int) {
+        const display::ScreenContext& screen = display::Screen();
+        ASSERT_TRUE(screen.open);
+        EXPECT_EQ(screen.width, 640);
+        EXPECT_EQ(screen.height, 480);
+        EXPECT_EQ(screen.depth, 32);
+        EXPECT_EQ(screen.refreshRate, 0);
+        EXPECT_TRUE(SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        ++checked;
+    });
+    EXPECT_EQ(checked, 2);
+}
+
+// With the real 100-tick timer and real presentation the scene runs and ends
+// the same way: nothing there waits for ever.
+TEST(StarParadeScreen, RunsOnTheRealTimerAndEndsOnSpace) {
+    int presented = 0;
+    SeedThroughClock(kSeed);
+    seam::SetFlipHook([&] { ++presented; });
+    seam::SetPumpHook([&] {
+        if (presented == 10) seam::PressKey(KEY_SPACE);
+    });
+    testing::internal::CaptureStdout();
+    const int exitCode = seam::RunMain(StarParadeMain);
+    const std::string output = testing::internal::GetCapturedStdout();
+    seam::Reset();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(presented, 10);
+    EXPECT_EQ(output, kConsoleTexts);
 }
 
 // ---------------------------------------------------------------------------
