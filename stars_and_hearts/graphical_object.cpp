@@ -20,13 +20,11 @@ TGraphicalObject::TGraphicalObject()
 
 TGraphicalObject::~TGraphicalObject() = default;
 
-std::shared_ptr<TGraphicalObject> TGraphicalObject::CreateGO(std::int32_t iID, std::int32_t iColorR,
-                                                             std::int32_t iColorG, std::int32_t iColorB,
-                                                             std::int32_t iPosX, std::int32_t iPosY,
-                                                             std::int32_t iRotation, std::int32_t iSpeed,
-                                                             std::int32_t iCurrentFrame, std::int32_t iCounter,
-                                                             const std::string& szType, const std::string& szName,
-                                                             float fAlpha, float fScaleX, float fScaleY) {
+std::shared_ptr<TGraphicalObject> TGraphicalObject::CreateGO(
+    std::int32_t iID, std::int32_t iColorR, std::int32_t iColorG, std::int32_t iColorB, std::int32_t iPosX,
+    std::int32_t iPosY, std::int32_t iRotation, std::int32_t iSpeed, std::int32_t iCurrentFrame,
+    std::int32_t iCounter, const std::string& szType, const std::string& szName, float fAlpha, float fScaleX,
+    float fScaleY) {
     auto record = std::make_shared<TGraphicalObject>();
     record->iID = iID;
     record->iColorR = iColorR;

@@ -17,8 +17,9 @@ public:
     ~TGraphicalObject() override;
 
     // A new record holding exactly the fifteen values, in field order.
-    static std::shared_ptr<TGraphicalObject> CreateGO(std::int32_t iID, std::int32_t iColorR, std::int32_t iColorG,
-                                                      std::int32_t iColorB, std::int32_t iPosX, std::int32_t iPosY,
+    static std::shared_ptr<TGraphicalObject> CreateGO(std::int32_t iID, std::int32_t iColorR,
+                                                      std::int32_t iColorG, std::int32_t iColorB,
+                                                      std::int32_t iPosX, std::int32_t iPosY,
                                                       std::int32_t iRotation, std::int32_t iSpeed,
                                                       std::int32_t iCurrentFrame, std::int32_t iCounter,
                                                       const std::string& szType, const std::string& szName,

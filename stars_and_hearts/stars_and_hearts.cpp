@@ -52,8 +52,8 @@ void BuildRecords() {
         const int startAngle = RandomRange(360, 1);
         const int iID = 0;
         graphicalObjects.AddLast(TGraphicalObject::CreateGO(
-            iID, kind.red, kind.green, kind.blue, kind.columnX[column], -60 + 60 * row, startAngle, kind.speed, 1, 0,
-            kind.type, kind.namePrefix + std::to_string(iID), 1.0f, 1.0f, 1.0f));
+            iID, kind.red, kind.green, kind.blue, kind.columnX[column], -60 + 60 * row, startAngle,
+            kind.speed, 1, 0, kind.type, kind.namePrefix + std::to_string(iID), 1.0f, 1.0f, 1.0f));
     }
 }
 

@@ -1,8 +1,8 @@
+#include "graphical_object.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "graphical_object.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ TEST(LovesceneRecord, CreateGOStoresEachValueInItsOwnField) {
     };
     for (const Fields& f : cases) {
         SCOPED_TRACE(f.szType);
-        auto go = TGraphicalObject::CreateGO(f.iID, f.iColorR, f.iColorG, f.iColorB, f.iPosX, f.iPosY, f.iRotation,
-                                             f.iSpeed, f.iCurrentFrame, f.iCounter, f.szType, f.szName, f.fAlpha,
-                                             f.fScaleX, f.fScaleY);
+        auto go = TGraphicalObject::CreateGO(f.iID, f.iColorR, f.iColorG, f.iColorB, f.iPosX, f.iPosY,
+                                             f.iRotation, f.iSpeed, f.iCurrentFrame, f.iCounter, f.szType,
+                                             f.szName, f.fAlpha, f.fScaleX, f.fScaleY);
         ASSERT_NE(go, nullptr);
         ExpectFields(*go, f);
     }

@@ -102,7 +102,8 @@ Play PlayFrames(int frames, const std::function<void(int, int)>& afterPicture = 
                 current.pictures.push_back(Compact(call));
                 if (afterPicture) afterPicture(frame, int(current.pictures.size()));
             } else if (call.kind == seam::DrawCall::Rect) {
-                (frame == 1 && current.pictures.empty() ? play.stripes : current.rects).push_back(Compact(call));
+                (frame == 1 && current.pictures.empty() ? play.stripes : current.rects)
+                    .push_back(Compact(call));
             }
         });
     play.exitCode = run.exitCode;
@@ -407,9 +408,9 @@ TEST(LovesceneScene, RandomNumbersDecideBlinksAndBarsInTheirOrder) {
     SeedRandom(0);
     for (int n = 0; n < kRecords; ++n) RandomRange(360, 1);
     std::array<int, kRecords> closedFor{};  // drawn frames still to show closed eyes
-    int barFrame = -1;                     // frame within a bar cycle, -1 none
-    static constexpr int kHeights[24] = {4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48,
-                                         44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0};
+    int barFrame = -1;                      // frame within a bar cycle, -1 none
+    static constexpr int kHeights[24] = {4,  8,  12, 16, 20, 24, 28, 32, 36, 40, 44, 48,
+                                         44, 40, 36, 32, 28, 24, 20, 16, 12, 8,  4,  0};
     const TImage* open[2] = {play.frames[0].pictures[1].image, play.frames[0].pictures[51].image};
     std::set<const TImage*> closed[2];
     int blinks = 0;
@@ -456,7 +457,8 @@ TEST(LovesceneScene, TwoRunsShowTheSameFrames) {
     constexpr int kFrames = 700;
     std::vector<std::uint64_t> runs[2];
     for (auto& digests : runs) {
-        const Play play = PlayFrames(kFrames, {}, [&](int) { digests.push_back(scenetest::BackBufferDigest()); });
+        const Play play =
+            PlayFrames(kFrames, {}, [&](int) { digests.push_back(scenetest::BackBufferDigest()); });
         ASSERT_EQ(play.exitCode, 0);
         ASSERT_EQ(digests.size(), std::size_t(kFrames));
     }
@@ -520,7 +522,8 @@ TEST(LovesceneScene, SpaceDuringAFrameEndsAfterThatFrameIsPresentedAndWaitedFor)
     };
     const Case cases[] = {{1, {1}}, {3, {50}}, {3, {100}}, {4, {30, 80}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("frame " + std::to_string(c.frame) + ", first record " + std::to_string(*c.records.begin()));
+        SCOPED_TRACE("frame " + std::to_string(c.frame) + ", first record " +
+                     std::to_string(*c.records.begin()));
         const Ending e = RunUntilSpace([&](int frame, int pictures, int) {
             return frame == c.frame && c.records.count(pictures - 1) > 0;
         });

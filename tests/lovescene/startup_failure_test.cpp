@@ -1,7 +1,6 @@
 // When the screen, the timer or a picture cannot be had, the scene says so
 // in one line and ends with exit code 1 before it draws anything.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -79,8 +78,10 @@ TEST_P(LovesceneBrokenPicture, EndsWithOneLineBeforeAnyDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPicture, LovesceneBrokenPicture,
-                         testing::Values("./pictures/cloud-in_love.png", "./pictures/pelmostar-eyes_opened.png",
+                         testing::Values("./pictures/cloud-in_love.png",
+                                         "./pictures/pelmostar-eyes_opened.png",
                                          "./pictures/pelmostar-eyes_closed.png",
-                                         "./pictures/heart-eyes_opened.png", "./pictures/heart-eyes_closed.png"));
+                                         "./pictures/heart-eyes_opened.png",
+                                         "./pictures/heart-eyes_closed.png"));
 
 }  // namespace
