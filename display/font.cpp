@@ -62,7 +62,8 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
         return nullptr;
     }
     // The size asked for, or else the next smaller one that the font takes.
-    int pixels = size;
+    // FreeType takes any size above 65535 as 65535.
+    int pixels = std::min(size, 0xFFFF);
     while (pixels >= 1 && FT_Set_Pixel_Sizes(src.face, 0, static_cast<FT_UInt>(pixels)) != 0) --pixels;
     if (pixels < 1) return nullptr;
     font->ascender_ = static_cast<int>((src.face->size->metrics.ascender + 63) >> 6);
@@ -121,6 +122,14 @@ void TImageFont::Make(unsigned char code, Glyph& glyph) {
     const FT_Int32 load = source_->smooth ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
     if (FT_Load_Glyph(face, index, load) != 0) return;
     FT_GlyphSlot slot = face->glyph;
+    // A glyph too big for any atlas keeps its advance but has no picture;
+    // rendering it would only cost memory.
+    const FT_Pos limit = static_cast<FT_Pos>(kAtlasMaxSide - 2 * kGlyphPad - 2) << 6;
+    if (slot->metrics.width > limit || slot->metrics.height > limit) {
+        glyph.exists = true;
+        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        return;
+    }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(slot, source_->smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
         return;

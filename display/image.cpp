@@ -261,7 +261,7 @@ void CenterImageHandle(const TImagePtr& image) {
 
 TImagePtr CreateBlankImage(int width, int height, int frameCount, int flags) {
     if (width <= 0 || height <= 0 || frameCount <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        static_cast<std::int64_t>(width) * height > kMaxImagePixels || frameCount > 1024) {
+        static_cast<std::int64_t>(width) * height * frameCount > kMaxImagePixels) {
         return nullptr;
     }
     auto image = std::make_shared<TImage>();

@@ -203,6 +203,17 @@ TEST_F(Text, FontThatCannotBeReadGivesNone) {
     EXPECT_NE(LoadFontAsset(TestFontUrl(), 1, 4), nullptr);
 }
 
+TEST_F(Text, HugeSizeKeepsAdvancesWithoutGlyphPictures) {
+    // FreeType's largest size is 65535 pixels: A advances 0.7 of it, and its
+    // picture, too big for any texture, is not made.
+    const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 1 << 30, SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+    SetTextFont(font);
+    EXPECT_NEAR(MeasureTextWidth("A"), 0.7 * 65535, 2);
+    DrawTextAt("AB", 0, 0);
+    EXPECT_TRUE(LitIn(0, 0, 640, 480).empty());
+}
+
 TEST_F(Text, GlyphsSurviveAtlasGrowthAndAReopenedScreen) {
     // Making every glyph grows the built-in font's atlas; glyphs made before
     // must still be found where they are, and both fonts' atlases are made
