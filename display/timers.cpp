@@ -27,16 +27,18 @@ namespace {
 constexpr int kMaxTimers = 16;
 constexpr std::uint32_t kGenerationMask = 0x7FFFFFF;  // id = slot | generation << 4
 
-// A slot is shared with SDL's timer thread, which reads only the atomics.
-// generation changes whenever the slot is freed, so a tick that was already
-// on its way when the timer stopped is not counted for a later timer.
+// A slot is shared with SDL's timer thread. The generation changes whenever
+// the slot is freed, so a tick that was already on its way when the timer
+// stopped is not counted for a later timer. SDL runs every timer callback on
+// its one timer thread, which alone keeps the count of posted ticks.
 struct TimerSlot {
     std::atomic<std::uint32_t> generation{0};
     std::atomic<std::uint64_t> startMs{0};
     std::atomic<std::uint32_t> periodMs{0};
-    std::atomic<std::uint64_t> posted{0};
-    SDL_TimerID sdlTimer = 0;  // main thread only
-    TTimer* owner = nullptr;   // main thread only; nullptr when free
+    std::uint32_t postingGeneration = ~0u;  // timer thread only
+    std::uint64_t posted = 0;               // timer thread only
+    SDL_TimerID sdlTimer = 0;               // main thread only
+    TTimer* owner = nullptr;                // main thread only; nullptr when free
 };
 
 struct TimerContext {
@@ -56,7 +58,13 @@ int EncodeId(int slot, std::uint32_t generation) {
 Uint32 OnTimer(Uint32, void* param) {
     const auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(param));
     TimerSlot& slot = Timers().slots[id & (kMaxTimers - 1)];
-    if ((slot.generation.load() & kGenerationMask) != static_cast<std::uint32_t>(id) >> 4) return 0;
+    const std::uint32_t generation = static_cast<std::uint32_t>(id) >> 4;
+    if (slot.generation.load() != generation) return 0;  // stopped
+    if (slot.postingGeneration != generation) {          // a new timer in this slot
+        slot.postingGeneration = generation;
+        slot.posted = 0;
+    }
+    const std::uint64_t posted = ++slot.posted;
 
     const std::uint64_t now = SDL_GetTicks64();
     SDL_Event event{};
@@ -64,7 +72,6 @@ Uint32 OnTimer(Uint32, void* param) {
     event.user.code = id;
     SDL_PushEvent(&event);
 
-    const std::uint64_t posted = ++slot.posted;
     const std::uint64_t next = slot.startMs.load() + (posted + 1) * slot.periodMs.load();
     return next > now ? static_cast<Uint32>(next - now) : 1;
 }
@@ -91,7 +98,7 @@ std::uint32_t TimerEventType() {
 void CountTick(int timerId) {
     const auto id = static_cast<std::uint32_t>(timerId);
     TimerSlot& slot = Timers().slots[id & (kMaxTimers - 1)];
-    if (slot.owner && (slot.generation.load() & kGenerationMask) == id >> 4) ++slot.owner->ticks;
+    if (slot.owner && slot.generation.load() == id >> 4) ++slot.owner->ticks;
 }
 
 std::uint32_t TimerPeriodMs(const TTimerPtr& timer) { return timer ? timer->periodMs : 0; }
@@ -118,10 +125,9 @@ TTimerPtr CreateTickTimer(int rate, TEvent*) {
     auto timer = std::make_shared<TTimer>();
     TimerSlot& slot = slots[free];
     timer->slot = free;
-    timer->generation = slot.generation.load() & kGenerationMask;
+    timer->generation = slot.generation.load();
     timer->periodMs = static_cast<std::uint32_t>(1000 / rate);
     slot.periodMs.store(timer->periodMs);
-    slot.posted.store(0);
     slot.startMs.store(SDL_GetTicks64());
     // With virtual ticks nothing waits for a real tick, so none is posted.
     if (!Seam().virtualTicks) {
