@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -517,7 +516,7 @@ TEST(StarParadeStartUp, WithoutADisplayTheRealProgramSaysSoAndExitsWith1) {
 std::string Escaped(const std::string& text) {
     std::string result;
     for (char ch : text) {
-        if (ch == '.' || ch == '*' || ch == '<' || ch == '>') result += '\\';
+        if (ch == '.' || ch == '*') result += '\\';
         result += ch;
     }
     return result;
