@@ -95,10 +95,11 @@ TEST(ProcessScreen, WithNoDisplayAtAllOpenScreenGivesNone) {
     for (char** e = environ; *e; ++e) {
         const std::string var = *e;
         if (!var.starts_with("SDL_VIDEODRIVER=") && !var.starts_with("DISPLAY=") &&
-            !var.starts_with("WAYLAND_DISPLAY="))
+            !var.starts_with("WAYLAND_DISPLAY=") && !var.starts_with("ASAN_OPTIONS="))
             env.push_back(var);
     }
     env.push_back("XDG_RUNTIME_DIR=/nonexistent");
+    env.push_back("ASAN_OPTIONS=detect_leaks=1");  // under the sanitizers: and leaves no leak
     ChildProcess child({kHelper, "nodisplay"}, env);
     EXPECT_EQ(child.Wait(), 0);
     EXPECT_EQ(child.Output(), "none");
