@@ -69,8 +69,8 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
             setup.mode = SDL_BLENDMODE_MOD;
             break;
         default: {
-            // Mask (and any value that names no mode): no alpha test in SDL, so draw a copy whose alpha is cut
-            // to 0 or 255 where pixel alpha times draw alpha reaches 128.
+            // Mask (and any value that names no mode): no alpha test in SDL, so draw a copy whose alpha is
+            // cut to 0 or 255 where pixel alpha times draw alpha reaches 128.
             const int threshold = MaskThreshold(alpha);
             if (threshold > 255) {
                 setup.draw = false;
@@ -168,8 +168,22 @@ void ClearScreen() {
 void DrawFilledRect(float x, float y, float width, float height) {
     const DrawContext& d = DrawState();
     if (Seam().onDraw) {
-        Seam().onDraw({seam::DrawCall::Rect, nullptr, {}, x, y, width, height, d.red, d.green, d.blue, d.alpha,
-                       d.blend, d.rotation, d.scaleX, d.scaleY, nullptr});
+        Seam().onDraw({seam::DrawCall::Rect,
+                       nullptr,
+                       {},
+                       x,
+                       y,
+                       width,
+                       height,
+                       d.red,
+                       d.green,
+                       d.blue,
+                       d.alpha,
+                       d.blend,
+                       d.rotation,
+                       d.scaleX,
+                       d.scaleY,
+                       nullptr});
     }
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer) return;

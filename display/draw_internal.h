@@ -100,8 +100,8 @@ struct QuadBatch {
     void Clear() { vertices.clear(); }
     // One quad: corners (u0,v0)-(u1,v1) in local units through t, texture
     // coordinates s0,t0-s1,t1.
-    void Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1, float t1,
-             SDL_Color color);
+    void Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
+             float t1, SDL_Color color);
     // Draws the batch with one SDL_RenderGeometry call.
     void Draw(SDL_Texture* texture);
 };
@@ -165,7 +165,8 @@ public:
 
     // Made by font.cpp and builtin_font.cpp only.
     struct Source;
-    static std::shared_ptr<TImageFont> FromFreeType(std::span<const unsigned char> bytes, int size, int style);
+    static std::shared_ptr<TImageFont> FromFreeType(std::span<const unsigned char> bytes, int size,
+                                                    int style);
     static TImageFont& BuiltIn();
 
 private:

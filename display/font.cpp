@@ -49,7 +49,8 @@ TImageFont::~TImageFont() {
     }
 }
 
-std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned char> bytes, int size, int style) {
+std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned char> bytes, int size,
+                                                     int style) {
     FT_Library library = Library();
     if (!library || bytes.empty() || size < 1) return nullptr;
     auto font = std::make_shared<TImageFont>();
@@ -57,7 +58,8 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
     Source& src = *font->source_;
     src.bytes.assign(bytes.begin(), bytes.end());
     src.smooth = (style & SMOOTHFONT) != 0;
-    if (FT_New_Memory_Face(library, src.bytes.data(), static_cast<FT_Long>(src.bytes.size()), 0, &src.face) != 0) {
+    if (FT_New_Memory_Face(library, src.bytes.data(), static_cast<FT_Long>(src.bytes.size()), 0, &src.face) !=
+        0) {
         src.face = nullptr;
         return nullptr;
     }
@@ -69,7 +71,8 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
     font->ascender_ = static_cast<int>((src.face->size->metrics.ascender + 63) >> 6);
     font->filtered_ = src.smooth;
     font->binaryAlpha_ = !src.smooth;
-    const int cell = std::max(static_cast<int>((src.face->size->metrics.height + 63) >> 6), pixels) + 2 * kGlyphPad;
+    const int cell =
+        std::max(static_cast<int>((src.face->size->metrics.height + 63) >> 6), pixels) + 2 * kGlyphPad;
     font->atlasWidth_ = std::clamp(NextPowerOfTwo(cell * 16), 64, kAtlasMaxSide);
     font->atlasHeight_ = std::clamp(NextPowerOfTwo(cell), 16, kAtlasMaxSide);
     font->atlas_.assign(std::size_t(font->atlasWidth_) * font->atlasHeight_, 0u);
@@ -158,7 +161,8 @@ void TImageFont::Make(unsigned char code, Glyph& glyph) {
         std::vector<std::uint8_t> coverage(std::size_t(w) * h);
         for (int y = 0; y < h; ++y) {
             const int row = bitmap->pitch >= 0 ? y : h - 1 - y;
-            const unsigned char* in = bitmap->buffer + static_cast<std::ptrdiff_t>(row) * std::abs(bitmap->pitch);
+            const unsigned char* in =
+                bitmap->buffer + static_cast<std::ptrdiff_t>(row) * std::abs(bitmap->pitch);
             for (int x = 0; x < w; ++x) {
                 coverage[std::size_t(y) * w + x] =
                     static_cast<std::uint8_t>(std::min(255, in[x] * 255 / (levels - 1)));
@@ -262,8 +266,8 @@ void DrawTextAt(const std::string& text, float x, float y) {
             const float u0 = pen + static_cast<float>(g.left), v0 = baseline - static_cast<float>(g.top);
             batch.Add(t, u0, v0, u0 + static_cast<float>(g.width), v0 + static_cast<float>(g.height),
                       static_cast<float>(g.atlasX) * sx, static_cast<float>(g.atlasY) * sy,
-                      static_cast<float>(g.atlasX + g.width) * sx, static_cast<float>(g.atlasY + g.height) * sy,
-                      setup.color);
+                      static_cast<float>(g.atlasX + g.width) * sx,
+                      static_cast<float>(g.atlasY + g.height) * sy, setup.color);
         }
         pen += g.advance;
     }

@@ -189,7 +189,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::uint32_t* argb, int 
 
 }  // namespace
 
-SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold) {
+SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height, bool filtered,
+                               int threshold) {
     const ScreenContext& s = Screen();
     if (!s.open || width <= 0 || height <= 0) return nullptr;
     if (generation_ != s.generation) {
@@ -301,17 +302,30 @@ void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
 void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
     const DrawContext& d = DrawState();
     if (Seam().onDraw) {
-        Seam().onDraw({seam::DrawCall::Image, image.get(), {}, x, y, image ? float(image->width) : 0.0f,
-                       image ? float(image->height) : 0.0f, d.red, d.green, d.blue, d.alpha, d.blend, d.rotation,
-                       d.scaleX, d.scaleY, nullptr});
+        Seam().onDraw({seam::DrawCall::Image,
+                       image.get(),
+                       {},
+                       x,
+                       y,
+                       image ? float(image->width) : 0.0f,
+                       image ? float(image->height) : 0.0f,
+                       d.red,
+                       d.green,
+                       d.blue,
+                       d.alpha,
+                       d.blend,
+                       d.rotation,
+                       d.scaleX,
+                       d.scaleY,
+                       nullptr});
     }
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
     if (!DrawTarget()) return;
     TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
     const DrawSetup setup = CurrentDrawSetup(f.binaryAlpha);
     if (!setup.draw) return;
-    SDL_Texture* texture = f.textures.Get(f.argb.data(), image->width, image->height, image->Filtered(),
-                                          setup.threshold);
+    SDL_Texture* texture =
+        f.textures.Get(f.argb.data(), image->width, image->height, image->Filtered(), setup.threshold);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, setup.mode);
     QuadBatch& batch = SharedBatch();

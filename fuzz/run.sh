@@ -10,6 +10,7 @@ seconds="${FUZZ_SECONDS:-30}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target png_fuzz font_fuzz
 
+mkdir -p build/fuzz/artifacts
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 for target in png_fuzz font_fuzz; do
@@ -21,8 +22,9 @@ for target in png_fuzz font_fuzz; do
   status=0
   ( cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$corpus" ) >"$work/$target.log" 2>&1 || status=$?
+      -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/" "$corpus" ) >"$work/$target.log" 2>&1 || status=$?
   tail -n 25 "$work/$target.log"
+  # A crash leaves its input in build/fuzz/artifacts/ to replay: bin/<target> <file>.
   if [ "$status" -ne 0 ]; then
     echo "fuzz: $target FAILED (exit $status)" >&2
     exit 1

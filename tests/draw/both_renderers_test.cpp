@@ -20,7 +20,9 @@ using Renderers = ScreenTest;
 
 const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSky{90, 160, 250};
 
-TEST_F(Renderers, RunsOnTheRendererAskedFor) { EXPECT_EQ(display::Screen().software, bool(SOFTWARE_RENDERER)); }
+TEST_F(Renderers, RunsOnTheRendererAskedFor) {
+    EXPECT_EQ(display::Screen().software, bool(SOFTWARE_RENDERER));
+}
 
 TEST_F(Renderers, RectangleCoverage) {
     DrawFilledRect(1, 0, 71, 480);
@@ -40,7 +42,7 @@ TEST_F(Renderers, RectangleCoverage) {
 
 TEST_F(Renderers, PicturesCopiedTintedAndMasked) {
     // 3 x 2 RGB, masked: black drops out, the rest is copied exactly.
-    const std::vector<std::uint8_t> rgba = {0,   0,   0, 255, 200, 100, 50,  255, 255, 255, 255, 255,
+    const std::vector<std::uint8_t> rgba = {0,   0,   0,   255, 200, 100, 50, 255, 255, 255, 255, 255,
                                             255, 255, 255, 255, 10,  20,  30, 255, 0,   0,   0,   255};
     const TImagePtr picture = LoadPicture(3, 2, rgba, -1, 2);
     ASSERT_NE(picture, nullptr);

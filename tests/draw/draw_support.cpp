@@ -77,12 +77,14 @@ std::vector<unsigned char> EncodePng(int width, int height, const std::vector<st
     std::size_t o = 0;
     for (int i = 0; i < width * height; ++i) {
         for (int c = 0; c < channels; ++c) {
-            const std::uint8_t v = colorType == PNG_COLOR_TYPE_PALETTE ? std::uint8_t(i % 256) : rgba[i * 4 + c];
+            const std::uint8_t v =
+                colorType == PNG_COLOR_TYPE_PALETTE ? std::uint8_t(i % 256) : rgba[i * 4 + c];
             for (int k = 0; k < bytesPerSample; ++k) rows[o++] = v;
         }
     }
     std::vector<png_bytep> pointers(height);
-    for (int y = 0; y < height; ++y) pointers[y] = rows.data() + std::size_t(y) * width * channels * bytesPerSample;
+    for (int y = 0; y < height; ++y)
+        pointers[y] = rows.data() + std::size_t(y) * width * channels * bytesPerSample;
     png_write_image(png, pointers.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -98,7 +100,8 @@ std::string RegisterAsset(const std::string& name, std::vector<unsigned char> by
     return "incbin::" + unique;
 }
 
-TImagePtr LoadPicture(int width, int height, const std::vector<std::uint8_t>& rgba, int flags, int colorType) {
+TImagePtr LoadPicture(int width, int height, const std::vector<std::uint8_t>& rgba, int flags,
+                      int colorType) {
     return LoadImageAsset(RegisterAsset("picture.png", EncodePng(width, height, rgba, colorType)), flags);
 }
 

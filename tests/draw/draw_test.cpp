@@ -120,17 +120,44 @@ TEST_F(Blend, EachModeByItsFormula) {
         {"mask, tinted", MASKBLEND, d, white, 255, 1.0f, s, s, 0},
         {"solid replaces whatever the alpha", SOLIDBLEND, d, s, 50, 0.3f, white, s, 0},
         {"solid, tinted", SOLIDBLEND, d, {255, 128, 0}, 255, 1.0f, {128, 255, 10}, {128, 128, 0}, 1},
-        {"alpha", ALPHABLEND, d, s, 200, 0.6f, white,
-         {alpha(200, 40, a1), alpha(100, 120, a1), alpha(50, 200, a1)}, 2},
+        {"alpha",
+         ALPHABLEND,
+         d,
+         s,
+         200,
+         0.6f,
+         white,
+         {alpha(200, 40, a1), alpha(100, 120, a1), alpha(50, 200, a1)},
+         2},
         {"alpha, opaque", ALPHABLEND, d, s, 255, 1.0f, white, s, 0},
-        {"alpha, tinted", ALPHABLEND, d, white, 255, 0.5f, s,
-         {alpha(200, 40, .5), alpha(100, 120, .5), alpha(50, 200, .5)}, 2},
-        {"light", LIGHTBLEND, d, s, 200, 0.6f, white,
-         {light(200, 40, a1), light(100, 120, a1), light(50, 200, a1)}, 2},
-        {"shade", SHADEBLEND, d, s, 255, 1.0f, white,
-         {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255}, 2},
-        {"shade ignores alpha", SHADEBLEND, d, s, 60, 0.2f, white,
-         {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255}, 2},
+        {"alpha, tinted",
+         ALPHABLEND,
+         d,
+         white,
+         255,
+         0.5f,
+         s,
+         {alpha(200, 40, .5), alpha(100, 120, .5), alpha(50, 200, .5)},
+         2},
+        {"light",
+         LIGHTBLEND,
+         d,
+         s,
+         200,
+         0.6f,
+         white,
+         {light(200, 40, a1), light(100, 120, a1), light(50, 200, a1)},
+         2},
+        {"shade", SHADEBLEND, d, s, 255, 1.0f, white, {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255}, 2},
+        {"shade ignores alpha",
+         SHADEBLEND,
+         d,
+         s,
+         60,
+         0.2f,
+         white,
+         {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255},
+         2},
     };
     int x = 0;
     for (const BlendCase& c : cases) {
@@ -156,12 +183,9 @@ TEST_F(Blend, RectanglesBlendTheDrawColour) {
         float da;
         Rgb expected;
     } cases[] = {
-        {MASKBLEND, 0.51f, {200, 100, 50}},
-        {MASKBLEND, 0.5f, d},
-        {SOLIDBLEND, 0.1f, {200, 100, 50}},
-        {ALPHABLEND, 0.25f, {80, 115, 162}},
-        {LIGHTBLEND, 0.5f, {140, 170, 225}},
-        {SHADEBLEND, 1.0f, {31, 47, 39}},
+        {MASKBLEND, 0.51f, {200, 100, 50}},  {MASKBLEND, 0.5f, d},
+        {SOLIDBLEND, 0.1f, {200, 100, 50}},  {ALPHABLEND, 0.25f, {80, 115, 162}},
+        {LIGHTBLEND, 0.5f, {140, 170, 225}}, {SHADEBLEND, 1.0f, {31, 47, 39}},
     };
     int x = 0;
     for (const Case& c : cases) {
@@ -272,7 +296,8 @@ TEST_F(Geometry, RectanglesScaleAndTurnAboutTheirCorner) {
 TImagePtr Gradient(int width, int height, int flags = 0) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) rgba.insert(rgba.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 255, 255});
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 255, 255});
     return LoadPicture(width, height, rgba, flags);
 }
 
@@ -316,7 +341,8 @@ TEST_F(Geometry, RotationTurnsClockwiseAndScaleActsAboutTheHandle) {
     SetDrawRotation(90.0f);
     DrawImageAt(Gradient(6, 4), 400, 100, 0);
     for (int v = 0; v < 4; ++v)
-        for (int u = 0; u < 12; ++u) ASSERT_EQ(ColorAt(400 - v - 1, 100 + u), GradientAt(u / 2, v)) << u << "," << v;
+        for (int u = 0; u < 12; ++u)
+            ASSERT_EQ(ColorAt(400 - v - 1, 100 + u), GradientAt(u / 2, v)) << u << "," << v;
     EXPECT_EQ(Lit().size(), 4u * 12u);
 }
 

@@ -14,7 +14,8 @@ const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSky{90, 160, 250};
 
 std::vector<std::uint8_t> Rgba(std::initializer_list<Rgb> colors, std::uint8_t alpha = 255) {
     std::vector<std::uint8_t> out;
-    for (Rgb c : colors) out.insert(out.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), alpha});
+    for (Rgb c : colors)
+        out.insert(out.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), alpha});
     return out;
 }
 
@@ -90,11 +91,11 @@ TEST_F(Picture, MaskThresholdFollowsTheDrawAlpha) {
         }
         return first;
     };
-    EXPECT_EQ(drawnFrom(1.0f, 0), 8);    // 136 >= 128
-    EXPECT_EQ(drawnFrom(0.6f, 1), 13);   // 221 * 0.6 = 132.6; 204 * 0.6 = 122.4
-    EXPECT_EQ(drawnFrom(1.0f, 2), 8);    // the cut for alpha 1 again
-    EXPECT_EQ(drawnFrom(0.5f, 3), -1);   // 255 * 0.5 < 128
-    EXPECT_EQ(drawnFrom(7.0f, 4), 8);    // clamped to 1
+    EXPECT_EQ(drawnFrom(1.0f, 0), 8);   // 136 >= 128
+    EXPECT_EQ(drawnFrom(0.6f, 1), 13);  // 221 * 0.6 = 132.6; 204 * 0.6 = 122.4
+    EXPECT_EQ(drawnFrom(1.0f, 2), 8);   // the cut for alpha 1 again
+    EXPECT_EQ(drawnFrom(0.5f, 3), -1);  // 255 * 0.5 < 128
+    EXPECT_EQ(drawnFrom(7.0f, 4), 8);   // clamped to 1
 }
 
 TEST_F(Picture, NearestUnlessFiltered) {
@@ -140,7 +141,8 @@ TEST_F(Picture, BadFilesGiveNone) {
         {"grey", EncodePng(2, 2, rgba, PNG_COLOR_TYPE_GRAY)},
         {"grey and alpha", EncodePng(2, 2, rgba, PNG_COLOR_TYPE_GRAY_ALPHA)},
     };
-    for (const auto& b : bad) EXPECT_EQ(LoadImageAsset(RegisterAsset("bad.png", b.bytes), -1), nullptr) << b.what;
+    for (const auto& b : bad)
+        EXPECT_EQ(LoadImageAsset(RegisterAsset("bad.png", b.bytes), -1), nullptr) << b.what;
     EXPECT_EQ(LoadImageAsset("incbin::./no/such.png", -1), nullptr);
     const std::string url = RegisterAsset("plain.png", good);
     EXPECT_EQ(LoadImageAsset(url.substr(std::string("incbin::").size()), -1), nullptr) << "not an incbin URL";
@@ -154,8 +156,10 @@ TEST_F(Picture, BadFilesGiveNone) {
 }
 
 TEST_F(Picture, TextureIsMadeAgainAfterTheScreenIsReopened) {
-    const TImagePtr opaque = LoadPicture(2, 2, Rgba({{200, 10, 10}, {200, 10, 10}, {200, 10, 10}, {200, 10, 10}}), 0);
-    const TImagePtr soft = LoadPicture(2, 2, Rgba({{10, 200, 10}, {10, 200, 10}, {10, 200, 10}, {10, 200, 10}}, 200), 0);
+    const TImagePtr opaque =
+        LoadPicture(2, 2, Rgba({{200, 10, 10}, {200, 10, 10}, {200, 10, 10}, {200, 10, 10}}), 0);
+    const TImagePtr soft =
+        LoadPicture(2, 2, Rgba({{10, 200, 10}, {10, 200, 10}, {10, 200, 10}, {10, 200, 10}}, 200), 0);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         DrawImageAt(opaque, 10, 10, 0);

@@ -69,7 +69,8 @@ TEST_F(Text, BuiltInFontDrawsEveryGlyphInItsCell) {
         for (int v = 0; v < 16; ++v) {
             for (int u = 0; u < 8; ++u) {
                 const bool set = display::kBuiltinGlyphs[c - 32][v] & (0x80 >> u);
-                ASSERT_EQ(ColorAt(x + u, y + v), set ? kWhite : kBlack) << "code " << c << " at " << u << "," << v;
+                ASSERT_EQ(ColorAt(x + u, y + v), set ? kWhite : kBlack)
+                    << "code " << c << " at " << u << "," << v;
             }
         }
     }
@@ -78,10 +79,16 @@ TEST_F(Text, BuiltInFontDrawsEveryGlyphInItsCell) {
     DrawTextAt("AB", 10, 10);
     const auto plain = LitIn(0, 0, 100, 40);
     ClearScreen();
-    DrawTextAt(std::string("\x1f" "A\x80\xe9\xff" "B\n\t"), 10, 10);
+    DrawTextAt(std::string("\x1f"
+                           "A\x80\xe9\xff"
+                           "B\n\t"),
+               10, 10);
     EXPECT_EQ(LitIn(0, 0, 100, 40), plain);
     EXPECT_EQ(MeasureTextWidth("AB"), 16);
-    EXPECT_EQ(MeasureTextWidth(std::string("\x1f" "A\x80\xe9\xff" "B\n\t")), 16);
+    EXPECT_EQ(MeasureTextWidth(std::string("\x1f"
+                                           "A\x80\xe9\xff"
+                                           "B\n\t")),
+              16);
     EXPECT_EQ(MeasureTextWidth(std::string(1, '\x7f')), 8);
     EXPECT_EQ(MeasureTextWidth(""), 0);
 }
@@ -124,7 +131,9 @@ TEST_F(Text, TrueTypePenBaselineAndBearings) {
     std::set<std::pair<int, int>> accent;
     AddBox(accent, 309, 210, 313, 216);
     EXPECT_EQ(LitIn(280, 180, 360, 240), accent);
-    EXPECT_EQ(MeasureTextWidth(" \xe9" "A"), 8 + 6 + 14);
+    EXPECT_EQ(MeasureTextWidth(" \xe9"
+                               "A"),
+              8 + 6 + 14);
 
     // Scale and rotation do not change the width; SetTextFont(nullptr) is
     // the built-in font again.
@@ -169,8 +178,8 @@ TEST_F(Text, SmoothFontsAreAntiAliasedAndFiltered) {
 }
 
 TEST_F(Text, SizeFallsBackToTheNextSmallerOne) {
-    const std::string url =
-        RegisterAsset("strike.bdf", std::vector<unsigned char>(kStrikeFont, kStrikeFont + sizeof kStrikeFont - 1));
+    const std::string url = RegisterAsset(
+        "strike.bdf", std::vector<unsigned char>(kStrikeFont, kStrikeFont + sizeof kStrikeFont - 1));
     for (int size : {10, 13}) {
         SCOPED_TRACE(size);
         const TImageFontPtr font = LoadFontAsset(url, size, 0);
@@ -197,7 +206,8 @@ TEST_F(Text, FontThatCannotBeReadGivesNone) {
         {"not a font", {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}},
         {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + 40)},
     };
-    for (const auto& b : bad) EXPECT_EQ(LoadFontAsset(RegisterAsset("bad.ttf", b.bytes), 20, 4), nullptr) << b.what;
+    for (const auto& b : bad)
+        EXPECT_EQ(LoadFontAsset(RegisterAsset("bad.ttf", b.bytes), 20, 4), nullptr) << b.what;
     EXPECT_EQ(LoadFontAsset("incbin::./fonts/none.ttf", 20, 4), nullptr);
     EXPECT_EQ(LoadFontAsset(TestFontUrl(), 0, 4), nullptr);
     EXPECT_NE(LoadFontAsset(TestFontUrl(), 1, 4), nullptr);
