@@ -63,12 +63,16 @@ public:
 private:
     void Forget();
     void DestroyAll();
+    void DropCuts();
+
+    static constexpr int kMaxCuts = 8;
 
     std::uint64_t generation_ = 0;
     bool stale_ = true;
     int width_ = 0, height_ = 0;
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Texture*, 256> cut_{};
+    int cutCount_ = 0;
 };
 
 // How the current drawing state draws a texture: nothing at all, or with this
@@ -163,7 +167,7 @@ public:
     int AtlasWidth() const { return atlasWidth_; }
     int AtlasHeight() const { return atlasHeight_; }
 
-    // Made by font.cpp and builtin_font.cpp only.
+    // The fonts font.cpp makes: from FreeType, and the built-in one.
     struct Source;
     static std::shared_ptr<TImageFont> FromFreeType(std::span<const unsigned char> bytes, int size,
                                                     int style);

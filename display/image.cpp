@@ -153,7 +153,8 @@ TextureCache::TextureCache(TextureCache&& other) noexcept
       width_(other.width_),
       height_(other.height_),
       texture_(other.texture_),
-      cut_(other.cut_) {
+      cut_(other.cut_),
+      cutCount_(other.cutCount_) {
     other.Forget();
 }
 
@@ -162,6 +163,15 @@ TextureCache::~TextureCache() { DestroyAll(); }
 void TextureCache::Forget() {
     texture_ = nullptr;
     cut_.fill(nullptr);
+    cutCount_ = 0;
+}
+
+void TextureCache::DropCuts() {
+    for (SDL_Texture*& t : cut_) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    cutCount_ = 0;
 }
 
 void TextureCache::DestroyAll() {
@@ -199,10 +209,7 @@ SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height,
         stale_ = true;
     }
     if (stale_) {
-        for (SDL_Texture*& t : cut_) {
-            if (t) SDL_DestroyTexture(t);
-            t = nullptr;
-        }
+        DropCuts();
         if (texture_ && (width_ != width || height_ != height)) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
@@ -219,6 +226,10 @@ SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height,
     if (threshold <= 0 || threshold > 255) return texture_;
     SDL_Texture*& cut = cut_[threshold];
     if (!cut) {
+        // A draw alpha that keeps changing under mask blending would make a
+        // copy for every threshold; keep only a few at a time.
+        if (cutCount_ >= kMaxCuts) DropCuts();
+        ++cutCount_;
         std::vector<std::uint32_t> copy(argb, argb + std::size_t(width) * height);
         for (std::uint32_t& p : copy) {
             p = (p >> 24) >= static_cast<std::uint32_t>(threshold) ? (p | 0xFF000000u) : (p & 0xFFFFFFu);

@@ -96,6 +96,13 @@ TEST_F(Picture, MaskThresholdFollowsTheDrawAlpha) {
     EXPECT_EQ(drawnFrom(1.0f, 2), 8);   // the cut for alpha 1 again
     EXPECT_EQ(drawnFrom(0.5f, 3), -1);  // 255 * 0.5 < 128
     EXPECT_EQ(drawnFrom(7.0f, 4), 8);   // clamped to 1
+    // Many thresholds in turn, more than the copies kept at once.
+    for (int step = 0; step < 24; ++step) {
+        const float alpha = 0.51f + 0.02f * float(step);
+        int expected = 0;
+        while (expected < 16 && float(expected * 17) * alpha < 128.0f) ++expected;
+        EXPECT_EQ(drawnFrom(alpha, 10 + step), expected < 16 ? expected : -1) << alpha;
+    }
 }
 
 TEST_F(Picture, NearestUnlessFiltered) {
