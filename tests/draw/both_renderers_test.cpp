@@ -1,5 +1,6 @@
-// The drawing that must hold on SDL's software renderer too (the last
-// fallback) as well as on OpenGL: this file runs on both.
+// Blend modes, tint, copies, grabbing and text: what must hold on SDL's
+// software renderer (the last fallback) as well as on OpenGL. This file runs on both.
+#include <cmath>
 #include <cstdlib>
 
 #include "draw_internal.h"
@@ -76,6 +77,145 @@ TEST_F(Renderers, PicturesCopiedTintedAndMasked) {
     DrawImageAt(picture, 101.5f, 101, 0);
     EXPECT_EQ(ColorAt(101, 100), Rgb(200, 100, 50));
     EXPECT_EQ(ColorAt(101, 101), Rgb(10, 20, 30));
+}
+
+// Each mode by its formula: destination D, picture pixel S with alpha pa,
+// draw alpha da, tint T.
+struct BlendCase {
+    const char* what;
+    int mode;
+    Rgb dst;
+    Rgb src;
+    int pa;
+    float da;
+    Rgb tint;
+    Rgb expected;
+    int tolerance;
+};
+
+TEST_F(Renderers, EachModeByItsFormula) {
+    auto alpha = [](int s, int d, double a) { return int(std::lround(s * a + d * (1 - a))); };
+    auto light = [](int s, int d, double a) { return std::min(255, int(std::lround(s * a + d))); };
+    const Rgb d{40, 120, 200}, s{200, 100, 50}, white{255, 255, 255};
+    const double a1 = 200 / 255.0 * 0.6;
+    const BlendCase cases[] = {
+        {"mask, opaque enough", MASKBLEND, d, s, 200, 1.0f, white, s, 0},
+        {"mask, alpha exactly 128", MASKBLEND, d, s, 128, 1.0f, white, s, 0},
+        {"mask, alpha 127", MASKBLEND, d, s, 127, 1.0f, white, d, 0},
+        {"mask, 255 x 0.51 reaches 128", MASKBLEND, d, s, 255, 0.51f, white, s, 0},
+        {"mask, 200 x 0.6 is below 128", MASKBLEND, d, s, 200, 0.6f, white, d, 0},
+        {"mask, 220 x 0.6 reaches 128", MASKBLEND, d, s, 220, 0.6f, white, s, 0},
+        {"mask, tinted", MASKBLEND, d, white, 255, 1.0f, s, s, 0},
+        {"solid replaces whatever the alpha", SOLIDBLEND, d, s, 50, 0.3f, white, s, 0},
+        {"solid, tinted", SOLIDBLEND, d, {255, 128, 0}, 255, 1.0f, {128, 255, 10}, {128, 128, 0}, 1},
+        {"alpha",
+         ALPHABLEND,
+         d,
+         s,
+         200,
+         0.6f,
+         white,
+         {alpha(200, 40, a1), alpha(100, 120, a1), alpha(50, 200, a1)},
+         2},
+        {"alpha, opaque", ALPHABLEND, d, s, 255, 1.0f, white, s, 0},
+        {"alpha, tinted",
+         ALPHABLEND,
+         d,
+         white,
+         255,
+         0.5f,
+         s,
+         {alpha(200, 40, .5), alpha(100, 120, .5), alpha(50, 200, .5)},
+         2},
+        {"light",
+         LIGHTBLEND,
+         d,
+         s,
+         200,
+         0.6f,
+         white,
+         {light(200, 40, a1), light(100, 120, a1), light(50, 200, a1)},
+         2},
+        {"shade", SHADEBLEND, d, s, 255, 1.0f, white, {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255}, 2},
+        {"shade ignores alpha",
+         SHADEBLEND,
+         d,
+         s,
+         60,
+         0.2f,
+         white,
+         {200 * 40 / 255, 100 * 120 / 255, 50 * 200 / 255},
+         2},
+    };
+    int x = 0;
+    for (const BlendCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(x, 0, 8, 8, c.dst);
+        SetDrawBlend(c.mode);
+        SetDrawAlpha(c.da);
+        SetDrawColor(c.tint.r, c.tint.g, c.tint.b);
+        DrawImageAt(UniformPicture(4, 4, std::uint8_t(c.src.r), std::uint8_t(c.src.g), std::uint8_t(c.src.b),
+                                   std::uint8_t(c.pa)),
+                    float(x + 2), 2, 0);
+        EXPECT_TRUE(Near(ColorAt(x + 3, 3), c.expected, c.tolerance));
+        EXPECT_EQ(ColorAt(x + 7, 7), c.dst) << "outside the picture";
+        x += 10;
+    }
+    Dump("blend_modes");
+}
+
+TEST_F(Renderers, RectanglesBlendTheDrawColour) {
+    const Rgb d{40, 120, 200};
+    struct Case {
+        int mode;
+        float da;
+        Rgb expected;
+    } cases[] = {
+        {MASKBLEND, 0.51f, {200, 100, 50}},  {MASKBLEND, 0.5f, d},
+        {SOLIDBLEND, 0.1f, {200, 100, 50}},  {ALPHABLEND, 0.25f, {80, 115, 162}},
+        {LIGHTBLEND, 0.5f, {140, 170, 225}}, {SHADEBLEND, 1.0f, {31, 47, 39}},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Paint(x, 0, 8, 8, d);
+        SetDrawBlend(c.mode);
+        SetDrawAlpha(c.da);
+        SetDrawColor(200, 100, 50);
+        DrawFilledRect(float(x + 2), 2, 4, 4);
+        EXPECT_TRUE(Near(ColorAt(x + 3, 3), c.expected));
+        x += 10;
+    }
+    // Turned rectangles take the same blending.
+    Paint(0, 20, 40, 40, d);
+    SetDrawBlend(ALPHABLEND);
+    SetDrawAlpha(0.25f);
+    SetDrawRotation(30.0f);
+    DrawFilledRect(20, 30, 8, 8);
+    EXPECT_TRUE(Near(ColorAt(19, 35), {80, 115, 162}));
+}
+
+TEST_F(Renderers, EyesOfAWhiteSpriteStayBlackUnderAnyTint) {
+    // A white 3 x 3 sprite with an opaque black centre, as a picture with
+    // alpha (so masking leaves its black alone).
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 9; ++i) {
+        const std::uint8_t v = i == 4 ? 0 : 255;
+        rgba.insert(rgba.end(), {v, v, v, 255});
+    }
+    const TImagePtr sprite = LoadPicture(3, 3, rgba, -1);
+    Paint(0, 0, 640, 20, {90, 160, 250});
+    int x = 0;
+    for (Rgb tint : {Rgb{255, 0, 0}, Rgb{10, 200, 30}, Rgb{255, 255, 255}, Rgb{0, 0, 0}}) {
+        SetDrawColor(tint.r, tint.g, tint.b);
+        for (int mode : {MASKBLEND, SOLIDBLEND, ALPHABLEND}) {
+            SetDrawBlend(mode);
+            DrawImageAt(sprite, float(x), 5, 0);
+            EXPECT_EQ(ColorAt(x + 1, 6), kBlack) << "tint " << tint << " mode " << mode;
+            EXPECT_EQ(ColorAt(x, 5), tint) << "tint " << tint << " mode " << mode;
+            x += 5;
+        }
+    }
 }
 
 TEST_F(Renderers, GrabDrawsBackAsGrabbed) {

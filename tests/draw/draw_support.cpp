@@ -105,6 +105,13 @@ TImagePtr LoadPicture(int width, int height, const std::vector<std::uint8_t>& rg
     return LoadImageAsset(RegisterAsset("picture.png", EncodePng(width, height, rgba, colorType)), flags);
 }
 
+TImagePtr UniformPicture(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, int flags) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+    return LoadPicture(width, height, rgba, flags);
+}
+
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

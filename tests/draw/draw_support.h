@@ -44,6 +44,9 @@ std::string RegisterAsset(const std::string& name, std::vector<unsigned char> by
 // Shorthand: a picture from RGBA pixels, through the real loader.
 TImagePtr LoadPicture(int width, int height, const std::vector<std::uint8_t>& rgba, int flags,
                       int colorType = 6);
+// A width x height picture of one RGBA colour.
+TImagePtr UniformPicture(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a, int flags = 0);
 // Bytes of a file (the test fixtures).
 std::vector<unsigned char> ReadFile(const std::string& path);
 
