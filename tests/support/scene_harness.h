@@ -19,7 +19,9 @@ struct RunResult {
 // Runs programMain with virtual ticks. onFrame(n) is called inside the n-th
 // FlipScreen (n from 1), with the frame's back buffer ready to read. Space is
 // pressed at the first event handling after frame pressAfter has been
-// presented (0: before the first frame's events are handled). Gives the exit
+// presented (0: before the first frame's events are handled); a scene that
+// asks about Space only while it draws (lovescene) still finishes and
+// presents the frame in which it sees the press. Gives the exit
 // code and the number of frames presented. Settings made on the seam before
 // the call (e.g. SetMillisecondClock) hold for the run; every setting of the
 // seam is cleared afterwards.
