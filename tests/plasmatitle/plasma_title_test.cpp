@@ -321,6 +321,7 @@ TEST(PlasmaTitleDeathTest, BrokenPictureStopsStartUpWithItsName) {
             static const unsigned char broken[] = "not a png";
             RegisterEmbeddedAsset("./pictures/big_yellow_star_eyes_open.png", broken, sizeof broken);
             seam::SetVirtualTicks(true);
+            seam::SetPumpHook([] { seam::PressKey(KEY_SPACE); });  // ends a program that went on
             std::exit(seam::RunMain(PlasmaTitleMain));
         },
         testing::ExitedWithCode(1), ": cannot load picture \\./pictures/big_yellow_star_eyes_open\\.png\n");
@@ -335,6 +336,10 @@ TEST(PlasmaTitle, NoTimerStopsStartUp) {
     int presented = 0;
     seam::SetVirtualTicks(true);
     seam::SetFlipHook([&] { ++presented; });
+    // A program that went on without its timer would run until Space.
+    seam::SetPumpHook([&] {
+        if (presented == 3) seam::PressKey(KEY_SPACE);
+    });
     testing::internal::CaptureStderr();
     const int exitCode = seam::RunMain(PlasmaTitleMain);
     const std::string err = testing::internal::GetCapturedStderr();
