@@ -128,7 +128,9 @@ std::vector<double> TimeOurFrames(void (*main)(), std::string& renderer) {
     seam::SetFlipHook([&] {
         seam::ReadPixel(0, 0);
         stamps.push_back(NowMs());
-        if (++presented == 1) renderer = RendererName(display::Screen().renderer);
+        if (++presented == 1) {
+            renderer = RendererName(display::Screen().renderer);
+        }
     });
     seam::SetPumpHook([&] {
         if (!pressed && presented >= kFrames) {
@@ -339,6 +341,15 @@ int MaskThreshold(float alpha) {
     return t;
 }
 
+// Switches for finding where a difference between ours and the floor comes
+// from (environment): BENCH_FLOOR_GEOMETRY=1 draws pictures as textured quads
+// with SDL_RenderGeometry, as the layer does, instead of SDL_RenderCopyExF;
+// BENCH_FLOOR_PUMPS=n handles events n times after each picture.
+struct Diagnose {
+    bool geometry = std::getenv("BENCH_FLOOR_GEOMETRY") != nullptr;
+    int pumpsPerDraw = std::getenv("BENCH_FLOOR_PUMPS") ? std::atoi(std::getenv("BENCH_FLOOR_PUMPS")) : 0;
+} diagnose;
+
 struct SdlDraw {
     enum Kind { Copy, Text, Fill } kind;
     SDL_Texture* texture = nullptr;
@@ -445,7 +456,11 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
     return floor;
 }
 
-std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererName) {
+// scaled: the present scales the back buffer to fill the output, as a full
+// screen should show it; otherwise it is copied 1:1 to the top-left corner,
+// as the layer's present does now (it asks for the output size while the
+// back buffer is the render target, and so gets the back buffer's size).
+std::vector<double> TimeFloorFrames(const Trace& trace, bool scaled, std::string& rendererName) {
     std::vector<double> stamps;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
@@ -458,8 +473,8 @@ std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererNam
     if (back) {
         rendererName = RendererName(r);
         FloorScene floor = BuildFloor(r, trace);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(r, &outW, &outH);
+        int outW = kWidth, outH = kHeight;
+        if (scaled) SDL_GetRendererOutputSize(r, &outW, &outH);
         const double factor = std::min(double(outW) / kWidth, double(outH) / kHeight);
         SDL_SetTextureScaleMode(back, factor == std::floor(factor) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
@@ -478,9 +493,24 @@ std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererNam
                 switch (d.kind) {
                     case SdlDraw::Copy:
                         SDL_SetTextureBlendMode(d.texture, d.mode);
-                        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-                        SDL_SetTextureAlphaMod(d.texture, d.color.a);
-                        SDL_RenderCopyExF(r, d.texture, nullptr, &d.dst, d.angle, &d.center, SDL_FLIP_NONE);
+                        if (diagnose.geometry) {
+                            // As the layer draws a picture: one textured quad.
+                            const double a = d.angle * M_PI / 180.0;
+                            const float c = float(std::cos(a)), sn = float(std::sin(a));
+                            const float ox = d.dst.x + d.center.x, oy = d.dst.y + d.center.y;
+                            const float us[4] = {-d.center.x, d.dst.w - d.center.x, d.dst.w - d.center.x, -d.center.x};
+                            const float vs[4] = {-d.center.y, -d.center.y, d.dst.h - d.center.y, d.dst.h - d.center.y};
+                            const float ss[4] = {0, 1, 1, 0}, ts[4] = {0, 0, 1, 1};
+                            SDL_Vertex quad[4];
+                            for (int k = 0; k < 4; ++k)
+                                quad[k] = {{ox + c * us[k] - sn * vs[k], oy + sn * us[k] + c * vs[k]}, d.color, {ss[k], ts[k]}};
+                            SDL_RenderGeometry(r, d.texture, quad, 4, indices.data(), 6);
+                        } else {
+                            SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+                            SDL_SetTextureAlphaMod(d.texture, d.color.a);
+                            SDL_RenderCopyExF(r, d.texture, nullptr, &d.dst, d.angle, &d.center, SDL_FLIP_NONE);
+                        }
+                        for (int k = 0; k < diagnose.pumpsPerDraw; ++k) SDL_PumpEvents();
                         break;
                     case SdlDraw::Text: {
                         vertices.clear();
@@ -558,15 +588,16 @@ void BM_OurFrame(benchmark::State& state, const Scene* scene, Renderer renderer)
     }
 }
 
-void BM_FloorFrame(benchmark::State& state, const Scene* scene, Renderer renderer) {
+void BM_FloorFrame(benchmark::State& state, const Scene* scene, Renderer renderer, bool scaled) {
     const std::string key = std::string(scene->name) + "/" + RendererLabel(renderer);
+    const std::string what = scaled ? "/scaled" : "/floor";
     const Trace& trace = TraceOf(*scene);
     for (auto _ : state) {
         setenv("SDL_VIDEODRIVER", VideoDriver(renderer), 1);
         std::string name;
-        const auto frames = TimeFloorFrames(trace, name);
-        notes[key + "/floor"] = name;
-        Record(state, key + "/floor", frames);
+        const auto frames = TimeFloorFrames(trace, scaled, name);
+        notes[key + what] = name;
+        Record(state, key + what, frames);
     }
 }
 
@@ -787,8 +818,8 @@ double Fig(const std::string& key) {
 void PrintTable() {
     std::printf("\nFrame time, median over %d frames after %d warm-up (ms), virtual ticks, median of %d rounds\n",
                 kFrames - kWarmUp - 1, kWarmUp, options.rounds);
-    std::printf("%-12s %-9s %8s %8s %7s %7s %8s %7s %s\n", "program", "renderer", "ours", "SDL", "ratio", "memcpy",
-                "layers", "budget", "renderer (ours / SDL)");
+    std::printf("%-12s %-9s %7s %7s %6s %8s %7s %6s %7s  %-14s %s\n", "program", "renderer", "ours", "SDL", "ratio",
+                "SDL-fill", "memcpy", "layers", "budget", "targets", "renderer (ours / SDL)");
     for (const Scene& s : kScenes) {
         for (Renderer r : {Renderer::OpenGL, Renderer::Software}) {
             const std::string key = std::string(s.name) + "/" + RendererLabel(r);
@@ -796,12 +827,18 @@ void PrintTable() {
             // The frame's budget: 1/50 s for the 50-tick scenes, 1/60 for the others.
             const bool fifty = std::strcmp(s.name, "lovescene") == 0 || std::strcmp(s.name, "cityintro") == 0;
             const double budget = fifty ? 20.0 : 1000.0 / 60.0;
-            std::printf("%-12s %-9s %8s %8s %7s %7s %8s %6s%% %s / %s\n", s.name, RendererLabel(r), Fmt(ours).c_str(),
-                        Fmt(floor).c_str(), Fmt(ours / floor).c_str(), Fmt(Fig(std::string(s.name) + "/memcpy"), 3).c_str(),
+            std::string targets = ours / floor <= 1.10 ? "ratio ok" : "ratio MISS";
+            if (r == Renderer::OpenGL) targets += 100.0 * ours / budget <= 25.0 ? ", 1/4 ok" : ", 1/4 MISS";
+            std::printf("%-12s %-9s %7s %7s %6s %8s %7s %6s %6s%%  %-14s %s / %s\n", s.name, RendererLabel(r),
+                        Fmt(ours).c_str(), Fmt(floor).c_str(), Fmt(ours / floor).c_str(), Fmt(Fig(key + "/scaled")).c_str(),
+                        Fmt(Fig(std::string(s.name) + "/memcpy"), 3).c_str(),
                         Fmt(Fig(std::string(s.name) + "/layers"), 0).c_str(), Fmt(100.0 * ours / budget, 0).c_str(),
-                        notes[key + "/ours"].c_str(), notes[key + "/floor"].c_str());
+                        targets.c_str(), notes[key + "/ours"].c_str(), notes[key + "/floor"].c_str());
         }
     }
+    std::printf("ours: the real main; SDL: the same draws straight to SDL_Renderer, presented as ours presents;\n"
+                "SDL-fill: the same, presented scaled to fill the output; memcpy: the frame's full-screen layers copied;\n"
+                "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n");
     if (options.exe && !options.binDir.empty()) {
         std::printf("\nReal executables under Xvfb (OpenGL renderer): start-up to the first presented frame, vsync trial excluded\n");
         std::printf("%-12s %11s %10s %12s %14s\n", "program", "start (ms)", "trial (ms)", "VmHWM (MB)", "vs empty (MB)");
@@ -845,7 +882,9 @@ int main(int argc, char** argv) {
                 const std::string name = std::string(s.name) + "/" + RendererLabel(r);
                 benchmark::RegisterBenchmark(("frame/" + name + "/ours").c_str(), BM_OurFrame, &s, r)
                     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("frame/" + name + "/sdl").c_str(), BM_FloorFrame, &s, r)
+                benchmark::RegisterBenchmark(("frame/" + name + "/sdl").c_str(), BM_FloorFrame, &s, r, false)
+                    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("frame/" + name + "/sdl_scaled").c_str(), BM_FloorFrame, &s, r, true)
                     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
             }
         }
