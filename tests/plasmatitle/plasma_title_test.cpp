@@ -273,6 +273,10 @@ TEST(PlasmaTitle, SpaceEndsTheSceneBeforeTheNextFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int presented = 0, draws = 0, drawsInFrame = 0;
+        // Events are handled twice between two flips (the wait after one
+        // frame, the Space test before the next) and never while drawing.
+        int pumpsSinceFlip = 0, pumpsAtFirstDraw = 0, pumpsWhileDrawing = 0;
+        std::vector<int> pumpsBetweenFlips;
         bool pressed = false;
         bool hiddenPointer = true;
         auto press = [&] {
@@ -286,17 +290,22 @@ TEST(PlasmaTitle, SpaceEndsTheSceneBeforeTheNextFrame) {
         };
         seam::SetVirtualTicks(true);
         seam::SetFlipHook([&] {
+            if (presented > 0) pumpsBetweenFlips.push_back(pumpsSinceFlip);
+            pumpsWhileDrawing += pumpsSinceFlip - pumpsAtFirstDraw;
+            pumpsSinceFlip = 0;
             ++presented;
             drawsInFrame = 0;
             if (SDL_ShowCursor(SDL_QUERY) != SDL_DISABLE) hiddenPointer = false;
         });
         seam::SetDrawHook([&](const seam::DrawCall&) {
             ++draws;
+            if (drawsInFrame == 0) pumpsAtFirstDraw = pumpsSinceFlip;
             // Press in the middle of the frame's drawing (after the second
             // layer), so that the frame still has to finish.
             if (++drawsInFrame == 2 && c.when == WhileDrawing && presented + 1 >= c.frame) press();
         });
         seam::SetPumpHook([&] {
+            ++pumpsSinceFlip;
             if (c.when == BeforeFirstFrame || (c.when == WhileWaiting && presented >= c.frame) ||
                 (c.held && pressed)) {
                 press();
@@ -308,6 +317,8 @@ TEST(PlasmaTitle, SpaceEndsTheSceneBeforeTheNextFrame) {
         EXPECT_EQ(presented, c.frame);
         EXPECT_EQ(draws, 5 * c.frame);
         EXPECT_TRUE(hiddenPointer);
+        EXPECT_EQ(pumpsWhileDrawing, 0);
+        EXPECT_EQ(pumpsBetweenFlips, std::vector<int>(c.frame > 1 ? c.frame - 1 : 0, 2));
     }
 }
 
