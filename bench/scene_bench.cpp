@@ -676,14 +676,17 @@ std::uint64_t MonotonicMicros() {
 }
 
 // One run of an executable: started, probed after `frames` frames, then
-// ended with a real Space press (killed if that does not end it).
-ProbeReport RunExecutable(const std::string& exe, int frames, std::uint64_t& spawnedAt) {
+// ended with a real Space press under X (killed if that does not end it), or
+// with SIGTERM on the offscreen driver, where no key can be pressed.
+ProbeReport RunExecutable(const std::string& exe, int frames, bool offscreen, std::uint64_t& spawnedAt) {
     ProbeReport report;
     const std::string out = "/tmp/scene_bench_probe_" + std::to_string(getpid()) + ".txt";
     unlink(out.c_str());
+    std::vector<std::string> env{"LD_PRELOAD=" + options.probe, "BENCH_PROBE_OUT=" + out,
+                                 "BENCH_PROBE_FRAMES=" + std::to_string(frames)};
+    if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
     spawnedAt = MonotonicMicros();
-    const pid_t pid =
-        Spawn({exe}, {"LD_PRELOAD=" + options.probe, "BENCH_PROBE_OUT=" + out, "BENCH_PROBE_FRAMES=" + std::to_string(frames)});
+    const pid_t pid = Spawn({exe}, env);
     if (pid < 0) return report;
     const double deadline = NowMs() + 60000;
     struct stat st{};
@@ -696,36 +699,69 @@ ProbeReport RunExecutable(const std::string& exe, int frames, std::uint64_t& spa
     long long value = 0;
     while (in >> key >> value) report.values[key] = value;
     report.ok = report.values.count("first_frame") && report.values["first_frame"] > 0;
-    const pid_t press = Spawn({options.xdotool, "key", "space"}, {});
-    if (press > 0) WaitChild(press, 5000);
+    if (offscreen) {
+        kill(pid, SIGTERM);
+    } else {
+        const pid_t press = Spawn({options.xdotool, "key", "space"}, {});
+        if (press > 0) WaitChild(press, 5000);
+    }
     WaitChild(pid, 5000);
     unlink(out.c_str());
     return report;
 }
 
+// Start-up in ms with the vsync trial, when there was one, left out: from
+// asking for vsync to the end of the read-back after the last trial present.
+double StartUp(ProbeReport& r, std::uint64_t spawned, double& trial) {
+    auto& v = r.values;
+    trial = v["trial_end"] > 0 && v["vsync_on"] > 0 ? (v["trial_end"] - v["vsync_on"]) / 1000.0 : 0.0;
+    return (v["first_frame"] - static_cast<long long>(spawned)) / 1000.0 - trial;
+}
+
+// Pixels the layer keeps in memory for a scene: its pictures and its fonts'
+// atlases, 4 bytes a pixel (the textures made from them come on top).
+double KeptPixelsMb(const std::string& program) {
+    for (const Scene& s : kScenes) {
+        if (program != s.name) continue;
+        const Trace& t = TraceOf(s);
+        double bytes = 0;
+        for (const PictureCopy& p : t.pictures) bytes += 4.0 * p.width * p.height;
+        for (const FontCopy& f : t.fonts) bytes += 4.0 * f.atlasWidth * f.atlasHeight;
+        return bytes / (1024.0 * 1024.0);
+    }
+    return 0;
+}
+
 void BM_Executable(benchmark::State& state, std::string program) {
     const std::string exe = options.binDir + "/" + program;
     for (auto _ : state) {
-        std::vector<double> startups, trials;
+        std::vector<double> startups, trials, headless;
         double hwm = NAN;
-        // One long run for the memory, four short ones for the start-up.
-        for (int run = 0; run < 5; ++run) {
+        // Under X: one long run for the memory, four short ones for the
+        // start-up; then three headless ones on the offscreen driver.
+        for (int run = 0; run < 8; ++run) {
+            const bool offscreen = run >= 5;
             std::uint64_t spawned = 0;
-            ProbeReport r = RunExecutable(exe, run == 0 ? 600 : 2, spawned);
+            ProbeReport r = RunExecutable(exe, run == 0 ? 600 : 2, offscreen, spawned);
             if (!r.ok) continue;
-            auto& v = r.values;
-            // The vsync trial, when there was one, is left out: from asking for
-            // vsync to the end of the last trial present.
-            const double trial = v["trial_end"] > 0 && v["vsync_on"] > 0 ? (v["trial_end"] - v["vsync_on"]) / 1000.0 : 0.0;
+            double trial = 0;
+            const double startup = StartUp(r, spawned, trial);
+            if (offscreen) {
+                headless.push_back(startup);
+                continue;
+            }
             trials.push_back(trial);
-            startups.push_back((v["first_frame"] - static_cast<long long>(spawned)) / 1000.0 - trial);
-            if (run == 0) hwm = v["vm_hwm_kb"] / 1024.0;
+            startups.push_back(startup);
+            if (run == 0) hwm = r.values["vm_hwm_kb"] / 1024.0;
         }
         figures[program + "/startup"] = Median(startups);
+        figures[program + "/headless"] = Median(headless);
         figures[program + "/trial"] = Median(trials);
         figures[program + "/hwm"] = hwm;
+        if (program != "empty_sdl") figures[program + "/kept"] = KeptPixelsMb(program);
         state.SetIterationTime(startups.empty() ? 0 : Median(startups) / 1000.0);
         state.counters["startup_ms"] = Median(startups);
+        state.counters["headless_ms"] = Median(headless);
         state.counters["trial_ms"] = Median(trials);
         state.counters["vm_hwm_mb"] = hwm;
     }
@@ -840,22 +876,38 @@ void PrintTable() {
                 "SDL-fill: the same, presented scaled to fill the output; memcpy: the frame's full-screen layers copied;\n"
                 "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n");
     if (options.exe && !options.binDir.empty()) {
-        std::printf("\nReal executables under Xvfb (OpenGL renderer): start-up to the first presented frame, vsync trial excluded\n");
-        std::printf("%-12s %11s %10s %12s %14s\n", "program", "start (ms)", "trial (ms)", "VmHWM (MB)", "vs empty (MB)");
-        const double empty = Fig("empty_sdl/hwm");
+        std::printf("\nReal executables: start-up to the first presented frame (ms, vsync trial left out, median of 5 under\n"
+                    "Xvfb and of 3 headless on the offscreen driver) and peak memory after 600 frames under Xvfb\n");
+        std::printf("%-12s %8s %8s %8s %9s %10s %9s %12s  %s\n", "program", "Xvfb", "-empty", "trial", "headless",
+                    "VmHWM MB", "-empty", "pixels kept", "targets (start < 100 ms, memory within 20 MB)");
+        const std::string e = "empty_sdl";
         for (const char* p : {"empty_sdl", "lovescene", "starparade", "plasmatitle", "cityintro"}) {
             const std::string k = p;
-            std::printf("%-12s %11s %10s %12s %14s\n", p, Fmt(Fig(k + "/startup"), 1).c_str(), Fmt(Fig(k + "/trial"), 0).c_str(),
-                        Fmt(Fig(k + "/hwm"), 1).c_str(), k == "empty_sdl" ? "" : Fmt(Fig(k + "/hwm") - empty, 1).c_str());
+            const bool empty = k == e;
+            std::string targets;
+            if (!empty) {
+                targets = Fig(k + "/startup") < 100 ? "start ok" : "start MISS";
+                targets += Fig(k + "/headless") < 100 ? " (headless ok)" : " (headless MISS)";
+                targets += Fig(k + "/hwm") - Fig(e + "/hwm") <= 20 ? ", memory ok" : ", memory MISS";
+            }
+            std::printf("%-12s %8s %8s %8s %9s %10s %9s %12s  %s\n", p, Fmt(Fig(k + "/startup"), 0).c_str(),
+                        empty ? "" : Fmt(Fig(k + "/startup") - Fig(e + "/startup"), 0).c_str(),
+                        Fmt(Fig(k + "/trial"), 0).c_str(), Fmt(Fig(k + "/headless"), 0).c_str(),
+                        Fmt(Fig(k + "/hwm"), 1).c_str(), empty ? "" : Fmt(Fig(k + "/hwm") - Fig(e + "/hwm"), 1).c_str(),
+                        empty ? "" : Fmt(Fig(k + "/kept"), 1).c_str(), targets.c_str());
         }
+        std::printf("trial: the vsync trial's length, left out; pixels kept: MB of decoded pictures and glyph atlases the\n"
+                    "layer holds (their textures come on top).\n");
     }
     if (options.pacing) {
         std::printf("\nPacing (real time)\n");
         std::printf("50-tick timer, 10 s: %s ticks; interval mean %s ms, sd %s, min %s, max %s, p99 %s\n",
                     Fmt(Fig("ticks/count"), 0).c_str(), Fmt(Fig("ticks/mean"), 3).c_str(), Fmt(Fig("ticks/sd"), 3).c_str(),
                     Fmt(Fig("ticks/min"), 2).c_str(), Fmt(Fig("ticks/max"), 2).c_str(), Fmt(Fig("ticks/p99"), 2).c_str());
+        std::printf("  target 500 +- 1: %s\n", std::fabs(Fig("ticks/count") - 500) <= 1 ? "ok" : "MISS");
         std::printf("FlipScreen(-1), window, schedule at 60, 600 presents: interval mean %s ms, p99 %s ms, max %s ms\n",
                     Fmt(Fig("flip/mean"), 3).c_str(), Fmt(Fig("flip/p99"), 2).c_str(), Fmt(Fig("flip/max"), 2).c_str());
+        std::printf("  target mean 16.67 +- 0.1 ms: %s\n", std::fabs(Fig("flip/mean") - 1000.0 / 60) <= 0.1 ? "ok" : "MISS");
     }
 }
 
