@@ -158,6 +158,14 @@ void SetDrawScale(float scaleX, float scaleY) {
     DrawState().scaleY = scaleY;
 }
 
+void display::ReportDraw(seam::DrawCall::Kind kind, const TImage* image, const std::string& text, float x,
+                         float y, float width, float height) {
+    if (!Seam().onDraw) return;
+    const DrawContext& d = DrawState();
+    Seam().onDraw({kind, image, text, x, y, width, height, d.red, d.green, d.blue, d.alpha, d.blend,
+                   d.rotation, d.scaleX, d.scaleY, kind == seam::DrawCall::Text ? d.font.get() : nullptr});
+}
+
 void ClearScreen() {
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer) return;
@@ -166,25 +174,7 @@ void ClearScreen() {
 }
 
 void DrawFilledRect(float x, float y, float width, float height) {
-    const DrawContext& d = DrawState();
-    if (Seam().onDraw) {
-        Seam().onDraw({seam::DrawCall::Rect,
-                       nullptr,
-                       {},
-                       x,
-                       y,
-                       width,
-                       height,
-                       d.red,
-                       d.green,
-                       d.blue,
-                       d.alpha,
-                       d.blend,
-                       d.rotation,
-                       d.scaleX,
-                       d.scaleY,
-                       nullptr});
-    }
+    ReportDraw(seam::DrawCall::Rect, nullptr, {}, x, y, width, height);
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer) return;
     const DrawSetup setup = CurrentDrawSetup(true);

@@ -115,6 +115,10 @@ QuadBatch& SharedBatch();
 // nullptr when no screen is open.
 SDL_Renderer* DrawTarget();
 
+// Shows a draw to the test seam's hook, with the drawing state in force.
+void ReportDraw(seam::DrawCall::Kind kind, const TImage* image, const std::string& text, float x, float y,
+                float width, float height);
+
 }  // namespace display
 
 // A picture: its frames' pixels stay in memory; each frame becomes a texture

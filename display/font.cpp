@@ -236,11 +236,7 @@ TImageFontPtr LoadFontAsset(const std::string& url, int size, int style) {
 void SetTextFont(const TImageFontPtr& font) { DrawState().font = font; }
 
 void DrawTextAt(const std::string& text, float x, float y) {
-    const DrawContext& d = DrawState();
-    if (Seam().onDraw) {
-        Seam().onDraw({seam::DrawCall::Text, nullptr, text, x, y, 0.0f, 0.0f, d.red, d.green, d.blue, d.alpha,
-                       d.blend, d.rotation, d.scaleX, d.scaleY, d.font.get()});
-    }
+    ReportDraw(seam::DrawCall::Text, nullptr, text, x, y, 0.0f, 0.0f);
     if (!DrawTarget()) return;
     TImageFont& font = CurrentFont();
     // Make every glyph first: packing may grow the atlas, which moves the

@@ -311,25 +311,8 @@ void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
 }
 
 void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
-    const DrawContext& d = DrawState();
-    if (Seam().onDraw) {
-        Seam().onDraw({seam::DrawCall::Image,
-                       image.get(),
-                       {},
-                       x,
-                       y,
-                       image ? float(image->width) : 0.0f,
-                       image ? float(image->height) : 0.0f,
-                       d.red,
-                       d.green,
-                       d.blue,
-                       d.alpha,
-                       d.blend,
-                       d.rotation,
-                       d.scaleX,
-                       d.scaleY,
-                       nullptr});
-    }
+    ReportDraw(seam::DrawCall::Image, image.get(), {}, x, y, image ? float(image->width) : 0.0f,
+               image ? float(image->height) : 0.0f);
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
     if (!DrawTarget()) return;
     TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
