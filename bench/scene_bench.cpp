@@ -54,7 +54,7 @@ constexpr std::uint32_t kSeed = 20261214;
 constexpr int kWidth = 640, kHeight = 480;
 
 struct Options {
-    int rounds = 3;
+    int rounds = 5;
     std::string binDir, probe, xdotool = "xdotool";
     bool exe = true, pacing = true;
 } options;
@@ -648,6 +648,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -678,7 +679,8 @@ std::uint64_t MonotonicMicros() {
 // One run of an executable: started, probed after `frames` frames, then
 // ended with a real Space press under X (killed if that does not end it), or
 // with SIGTERM on the offscreen driver, where no key can be pressed.
-ProbeReport RunExecutable(const std::string& exe, int frames, bool offscreen, std::uint64_t& spawnedAt) {
+ProbeReport RunExecutable(const std::string& exe, const std::string& argument, int frames, bool offscreen,
+                          std::uint64_t& spawnedAt) {
     ProbeReport report;
     const std::string out = "/tmp/scene_bench_probe_" + std::to_string(getpid()) + ".txt";
     unlink(out.c_str());
@@ -686,7 +688,9 @@ ProbeReport RunExecutable(const std::string& exe, int frames, bool offscreen, st
                                  "BENCH_PROBE_FRAMES=" + std::to_string(frames)};
     if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
     spawnedAt = MonotonicMicros();
-    const pid_t pid = Spawn({exe}, env);
+    std::vector<std::string> argv{exe};
+    if (!argument.empty()) argv.push_back(argument);
+    const pid_t pid = Spawn(argv, env);
     if (pid < 0) return report;
     const double deadline = NowMs() + 60000;
     struct stat st{};
@@ -732,8 +736,10 @@ double KeptPixelsMb(const std::string& program) {
     return 0;
 }
 
+// "sdl_textured" is empty_sdl --textured.
 void BM_Executable(benchmark::State& state, std::string program) {
-    const std::string exe = options.binDir + "/" + program;
+    const bool textured = program == "sdl_textured";
+    const std::string exe = options.binDir + "/" + (textured ? "empty_sdl" : program);
     for (auto _ : state) {
         std::vector<double> startups, trials, headless;
         double hwm = NAN;
@@ -742,7 +748,7 @@ void BM_Executable(benchmark::State& state, std::string program) {
         for (int run = 0; run < 8; ++run) {
             const bool offscreen = run >= 5;
             std::uint64_t spawned = 0;
-            ProbeReport r = RunExecutable(exe, run == 0 ? 600 : 2, offscreen, spawned);
+            ProbeReport r = RunExecutable(exe, textured ? "--textured" : "", run == 0 ? 600 : 2, offscreen, spawned);
             if (!r.ok) continue;
             double trial = 0;
             const double startup = StartUp(r, spawned, trial);
@@ -758,7 +764,7 @@ void BM_Executable(benchmark::State& state, std::string program) {
         figures[program + "/headless"] = Median(headless);
         figures[program + "/trial"] = Median(trials);
         figures[program + "/hwm"] = hwm;
-        if (program != "empty_sdl") figures[program + "/kept"] = KeptPixelsMb(program);
+        if (program != "empty_sdl" && !textured) figures[program + "/kept"] = KeptPixelsMb(program);
         state.SetIterationTime(startups.empty() ? 0 : Median(startups) / 1000.0);
         state.counters["startup_ms"] = Median(startups);
         state.counters["headless_ms"] = Median(headless);
@@ -846,6 +852,16 @@ std::string Fmt(double v, int decimals = 2) {
     return text;
 }
 
+// ours / SDL per round, each pair run back to back, then the median: the
+// machine's load changes less within a pair than across the run.
+double Ratio(const std::string& key) {
+    const auto& ours = roundMedians[key + "/ours"];
+    const auto& floor = roundMedians[key + "/floor"];
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(ours.size(), floor.size()); ++i) ratios.push_back(ours[i] / floor[i]);
+    return Median(ratios);
+}
+
 double Fig(const std::string& key) {
     auto f = figures.find(key);
     return f == figures.end() ? NAN : f->second;
@@ -863,16 +879,19 @@ void PrintTable() {
             // The frame's budget: 1/50 s for the 50-tick scenes, 1/60 for the others.
             const bool fifty = std::strcmp(s.name, "lovescene") == 0 || std::strcmp(s.name, "cityintro") == 0;
             const double budget = fifty ? 20.0 : 1000.0 / 60.0;
-            std::string targets = ours / floor <= 1.10 ? "ratio ok" : "ratio MISS";
-            if (r == Renderer::OpenGL) targets += 100.0 * ours / budget <= 25.0 ? ", 1/4 ok" : ", 1/4 MISS";
+            const double ratio = Ratio(key);
+            std::string targets;
+            if (!std::isnan(ratio)) targets = ratio <= 1.10 ? "ratio ok" : "ratio MISS";
+            if (r == Renderer::OpenGL && !std::isnan(ours)) targets += 100.0 * ours / budget <= 25.0 ? ", 1/4 ok" : ", 1/4 MISS";
             std::printf("%-12s %-9s %7s %7s %6s %8s %7s %6s %6s%%  %-14s %s / %s\n", s.name, RendererLabel(r),
-                        Fmt(ours).c_str(), Fmt(floor).c_str(), Fmt(ours / floor).c_str(), Fmt(Fig(key + "/scaled")).c_str(),
+                        Fmt(ours).c_str(), Fmt(floor).c_str(), Fmt(ratio).c_str(), Fmt(Fig(key + "/scaled")).c_str(),
                         Fmt(Fig(std::string(s.name) + "/memcpy"), 3).c_str(),
                         Fmt(Fig(std::string(s.name) + "/layers"), 0).c_str(), Fmt(100.0 * ours / budget, 0).c_str(),
                         targets.c_str(), notes[key + "/ours"].c_str(), notes[key + "/floor"].c_str());
         }
     }
     std::printf("ours: the real main; SDL: the same draws straight to SDL_Renderer, presented as ours presents;\n"
+                "ratio: median over the rounds of ours / SDL, each pair measured back to back;\n"
                 "SDL-fill: the same, presented scaled to fill the output; memcpy: the frame's full-screen layers copied;\n"
                 "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n");
     if (options.exe && !options.binDir.empty()) {
@@ -881,11 +900,12 @@ void PrintTable() {
         std::printf("%-12s %8s %8s %8s %9s %10s %9s %12s  %s\n", "program", "Xvfb", "-empty", "trial", "headless",
                     "VmHWM MB", "-empty", "pixels kept", "targets (start < 100 ms, memory within 20 MB)");
         const std::string e = "empty_sdl";
-        for (const char* p : {"empty_sdl", "lovescene", "starparade", "plasmatitle", "cityintro"}) {
+        for (const char* p : {"empty_sdl", "sdl_textured", "lovescene", "starparade", "plasmatitle", "cityintro"}) {
             const std::string k = p;
             const bool empty = k == e;
+            const bool baseline = empty || k == "sdl_textured";
             std::string targets;
-            if (!empty) {
+            if (!baseline && !std::isnan(Fig(k + "/startup"))) {
                 targets = Fig(k + "/startup") < 100 ? "start ok" : "start MISS";
                 targets += Fig(k + "/headless") < 100 ? " (headless ok)" : " (headless MISS)";
                 targets += Fig(k + "/hwm") - Fig(e + "/hwm") <= 20 ? ", memory ok" : ", memory MISS";
@@ -894,10 +914,11 @@ void PrintTable() {
                         empty ? "" : Fmt(Fig(k + "/startup") - Fig(e + "/startup"), 0).c_str(),
                         Fmt(Fig(k + "/trial"), 0).c_str(), Fmt(Fig(k + "/headless"), 0).c_str(),
                         Fmt(Fig(k + "/hwm"), 1).c_str(), empty ? "" : Fmt(Fig(k + "/hwm") - Fig(e + "/hwm"), 1).c_str(),
-                        empty ? "" : Fmt(Fig(k + "/kept"), 1).c_str(), targets.c_str());
+                        baseline ? "" : Fmt(Fig(k + "/kept"), 1).c_str(), targets.c_str());
         }
         std::printf("trial: the vsync trial's length, left out; pixels kept: MB of decoded pictures and glyph atlases the\n"
-                    "layer holds (their textures come on top).\n");
+                    "layer holds (their textures come on top); sdl_textured: empty_sdl drawing one small turning picture\n"
+                    "into a 640x480 target each frame (what drawing through a back buffer costs any SDL program).\n");
     }
     if (options.pacing) {
         std::printf("\nPacing (real time)\n");
@@ -945,7 +966,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("memcpy/") + s.name).c_str(), BM_MemcpyLayers, &s)
             ->Unit(benchmark::kMicrosecond);
     if (options.exe && !options.binDir.empty()) {
-        for (const char* p : {"empty_sdl", "lovescene", "starparade", "plasmatitle", "cityintro"})
+        for (const char* p : {"empty_sdl", "sdl_textured", "lovescene", "starparade", "plasmatitle", "cityintro"})
             benchmark::RegisterBenchmark((std::string("exe/") + p).c_str(), BM_Executable, std::string(p))
                 ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
