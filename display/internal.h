@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "display.h"
 #include "test_seam.h"
@@ -74,6 +75,7 @@ struct SeamContext {
     bool virtualTicks = false;         // WaitTick returns at once, no pacing, no vsync trial
     bool returnOnEnd = false;          // EndProgram and FailProgram give control back to the test
     std::function<void()> onFlip;      // called in FlipScreen before the present
+    std::function<void(const std::vector<std::uint32_t>&, int, int)> onPresent;  // the window's picture
     std::function<void()> onPump;      // called each time events are handled
     std::function<void(const seam::DrawCall&)> onDraw;  // every draw, with its state
     std::function<std::uint64_t()> clock;  // microseconds; pacing tests set it

@@ -46,9 +46,11 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
 void PresentBackBuffer(ScreenContext& s) {
     // Fit the back buffer into the output keeping its shape, centred on
     // black; whole-number factors stay sharp, others are smoothed.
+    // The output's size, not the back buffer's: ask once the window is the
+    // target again.
+    SDL_SetRenderTarget(s.renderer, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
-    SDL_SetRenderTarget(s.renderer, nullptr);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
     const double factor = std::min(double(outW) / s.width, double(outH) / s.height);
@@ -61,6 +63,11 @@ void PresentBackBuffer(ScreenContext& s) {
     dst.x = float((outW - dst.w) / 2);
     dst.y = float((outH - dst.h) / 2);
     SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &dst);
+    if (Seam().onPresent) {
+        std::vector<std::uint32_t> shown(std::size_t(outW) * outH);
+        SDL_RenderReadPixels(s.renderer, nullptr, kBackBufferFormat, shown.data(), outW * 4);
+        Seam().onPresent(shown, outW, outH);
+    }
     SDL_RenderPresent(s.renderer);
     SDL_SetRenderTarget(s.renderer, s.backBuffer);
 }

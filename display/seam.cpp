@@ -35,6 +35,9 @@ using display::Seam;
 
 void SetVirtualTicks(bool on) { Seam().virtualTicks = on; }
 void SetFlipHook(std::function<void()> hook) { Seam().onFlip = std::move(hook); }
+void SetPresentHook(std::function<void(const std::vector<std::uint32_t>&, int, int)> hook) {
+    Seam().onPresent = std::move(hook);
+}
 void SetPumpHook(std::function<void()> hook) { Seam().onPump = std::move(hook); }
 void SetDrawHook(std::function<void(const DrawCall&)> hook) { Seam().onDraw = std::move(hook); }
 
@@ -73,6 +76,7 @@ int RunMain(void (*programMain)()) {
     Seam().returnOnEnd = false;
     display::RunExitHooks();
     Seam().onFlip = nullptr;
+    Seam().onPresent = nullptr;
     Seam().onPump = nullptr;
     Seam().onDraw = nullptr;
     // Ticks and keys left in the queue belong to the run that ended.

@@ -20,6 +20,11 @@ void SetVirtualTicks(bool on);
 // the frame as drawn.
 void SetFlipHook(std::function<void()> hook);
 
+// Called inside every FlipScreen just before the window is presented, with
+// what the window will show (0xAARRGGBB, width x height of the renderer's
+// output): the back buffer scaled to fit, centred on black.
+void SetPresentHook(std::function<void(const std::vector<std::uint32_t>& pixels, int width, int height)> hook);
+
 // Called every time the layer handles pending events (KeyPressCount,
 // WaitTick), before it does; a test can press keys from here.
 void SetPumpHook(std::function<void()> hook);

@@ -79,3 +79,64 @@ TEST_F(ScreenOpening, DepthZeroOpensAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window shows at each present.
+struct Shown {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x] & 0xFFFFFF; }
+};
+
+// Four quadrants of distinct colours, presented once.
+Shown PresentQuadrants() {
+    Shown shown;
+    seam::SetPresentHook([&](const std::vector<std::uint32_t>& p, int w, int h) { shown = {p, w, h}; });
+    SetDrawBlend(SOLIDBLEND);
+    const int colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    for (int q = 0; q < 4; ++q) {
+        SetDrawColor(colours[q][0], colours[q][1], colours[q][2]);
+        DrawFilledRect(float(q % 2 * 320), float(q / 2 * 240), 320, 240);
+    }
+    FlipScreen(-1);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(ScreenOpening, PresentScalesTheBackBufferToFillTheScreenKeepingItsShape) {
+    ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr) << SDL_GetError();
+    const Shown shown = PresentQuadrants();
+    ASSERT_GT(shown.width, 640) << "the offscreen desktop is larger than the back buffer";
+    const double factor = std::min(shown.width / 640.0, shown.height / 480.0);
+    const int w = int(640 * factor + 0.5), h = int(480 * factor + 0.5);
+    const int left = (shown.width - w) / 2, top = (shown.height - h) / 2;
+    EXPECT_TRUE(w == shown.width || h == shown.height) << "fills one side of the screen";
+    // Each quadrant at the middle of its place on the screen.
+    EXPECT_EQ(shown.At(left + w / 4, top + h / 4), 0xFF0000u);
+    EXPECT_EQ(shown.At(left + 3 * w / 4, top + h / 4), 0x00FF00u);
+    EXPECT_EQ(shown.At(left + w / 4, top + 3 * h / 4), 0x0000FFu);
+    EXPECT_EQ(shown.At(left + 3 * w / 4, top + 3 * h / 4), 0xFFFF00u);
+    // The corners of the picture reach the corners of its place.
+    EXPECT_EQ(shown.At(left + 1, top + 1), 0xFF0000u);
+    EXPECT_EQ(shown.At(left + w - 2, top + h - 2), 0xFFFF00u);
+    // Black around it, where the screen's shape differs.
+    if (left > 0) {
+        EXPECT_EQ(shown.At(left - 1, shown.height / 2), 0u);
+    }
+    if (top > 0) {
+        EXPECT_EQ(shown.At(shown.width / 2, top - 1), 0u);
+    }
+}
+
+TEST_F(ScreenOpening, AWindowOfTheBackBuffersSizeShowsItPixelForPixel) {
+    ASSERT_NE(OpenScreen(640, 480, 0, 60, 0), nullptr) << SDL_GetError();
+    const Shown shown = PresentQuadrants();
+    ASSERT_EQ(shown.width, 640);
+    ASSERT_EQ(shown.height, 480);
+    EXPECT_EQ(shown.At(319, 239), 0xFF0000u);
+    EXPECT_EQ(shown.At(320, 239), 0x00FF00u);
+    EXPECT_EQ(shown.At(319, 240), 0x0000FFu);
+    EXPECT_EQ(shown.At(639, 479), 0xFFFF00u);
+}
