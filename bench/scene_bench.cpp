@@ -456,11 +456,9 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
     return floor;
 }
 
-// scaled: the present scales the back buffer to fill the output, as a full
-// screen should show it; otherwise it is copied 1:1 to the top-left corner,
-// as the layer's present does now (it asks for the output size while the
-// back buffer is the render target, and so gets the back buffer's size).
-std::vector<double> TimeFloorFrames(const Trace& trace, bool scaled, std::string& rendererName) {
+// The present scales the back buffer to fill the output, keeping its shape,
+// as the layer's present does.
+std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererName) {
     std::vector<double> stamps;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
     SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
@@ -474,7 +472,7 @@ std::vector<double> TimeFloorFrames(const Trace& trace, bool scaled, std::string
         rendererName = RendererName(r);
         FloorScene floor = BuildFloor(r, trace);
         int outW = kWidth, outH = kHeight;
-        if (scaled) SDL_GetRendererOutputSize(r, &outW, &outH);
+        SDL_GetRendererOutputSize(r, &outW, &outH);
         const double factor = std::min(double(outW) / kWidth, double(outH) / kHeight);
         SDL_SetTextureScaleMode(back, factor == std::floor(factor) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
@@ -588,14 +586,14 @@ void BM_OurFrame(benchmark::State& state, const Scene* scene, Renderer renderer)
     }
 }
 
-void BM_FloorFrame(benchmark::State& state, const Scene* scene, Renderer renderer, bool scaled) {
+void BM_FloorFrame(benchmark::State& state, const Scene* scene, Renderer renderer) {
     const std::string key = std::string(scene->name) + "/" + RendererLabel(renderer);
-    const std::string what = scaled ? "/scaled" : "/floor";
+    const std::string what = "/floor";
     const Trace& trace = TraceOf(*scene);
     for (auto _ : state) {
         setenv("SDL_VIDEODRIVER", VideoDriver(renderer), 1);
         std::string name;
-        const auto frames = TimeFloorFrames(trace, scaled, name);
+        const auto frames = TimeFloorFrames(trace, name);
         notes[key + what] = name;
         Record(state, key + what, frames);
     }
@@ -870,8 +868,8 @@ double Fig(const std::string& key) {
 void PrintTable() {
     std::printf("\nFrame time, median over %d frames after %d warm-up (ms), virtual ticks, median of %d rounds\n",
                 kFrames - kWarmUp - 1, kWarmUp, options.rounds);
-    std::printf("%-12s %-9s %7s %7s %6s %8s %7s %6s %7s  %-14s %s\n", "program", "renderer", "ours", "SDL", "ratio",
-                "SDL-fill", "memcpy", "layers", "budget", "targets", "renderer (ours / SDL)");
+    std::printf("%-12s %-9s %7s %7s %6s %7s %6s %7s  %-14s %s\n", "program", "renderer", "ours", "SDL", "ratio",
+                "memcpy", "layers", "budget", "targets", "renderer (ours / SDL)");
     for (const Scene& s : kScenes) {
         for (Renderer r : {Renderer::OpenGL, Renderer::Software}) {
             const std::string key = std::string(s.name) + "/" + RendererLabel(r);
@@ -883,16 +881,16 @@ void PrintTable() {
             std::string targets;
             if (!std::isnan(ratio)) targets = ratio <= 1.10 ? "ratio ok" : "ratio MISS";
             if (r == Renderer::OpenGL && !std::isnan(ours)) targets += 100.0 * ours / budget <= 25.0 ? ", 1/4 ok" : ", 1/4 MISS";
-            std::printf("%-12s %-9s %7s %7s %6s %8s %7s %6s %6s%%  %-14s %s / %s\n", s.name, RendererLabel(r),
-                        Fmt(ours).c_str(), Fmt(floor).c_str(), Fmt(ratio).c_str(), Fmt(Fig(key + "/scaled")).c_str(),
+            std::printf("%-12s %-9s %7s %7s %6s %7s %6s %6s%%  %-14s %s / %s\n", s.name, RendererLabel(r),
+                        Fmt(ours).c_str(), Fmt(floor).c_str(), Fmt(ratio).c_str(),
                         Fmt(Fig(std::string(s.name) + "/memcpy"), 3).c_str(),
                         Fmt(Fig(std::string(s.name) + "/layers"), 0).c_str(), Fmt(100.0 * ours / budget, 0).c_str(),
                         targets.c_str(), notes[key + "/ours"].c_str(), notes[key + "/floor"].c_str());
         }
     }
-    std::printf("ours: the real main; SDL: the same draws straight to SDL_Renderer, presented as ours presents;\n"
-                "ratio: median over the rounds of ours / SDL, each pair measured back to back;\n"
-                "SDL-fill: the same, presented scaled to fill the output; memcpy: the frame's full-screen layers copied;\n"
+    std::printf("ours: the real main; SDL: the same draws straight to SDL_Renderer, presented scaled to fill the\n"
+                "output as ours presents; ratio: median over the rounds of ours / SDL, each pair measured back to back;\n"
+                "memcpy: the frame's full-screen layers copied;\n"
                 "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n");
     if (options.exe && !options.binDir.empty()) {
         std::printf("\nReal executables: start-up to the first presented frame (ms, vsync trial left out, median of 5 under\n"
@@ -955,9 +953,7 @@ int main(int argc, char** argv) {
                 const std::string name = std::string(s.name) + "/" + RendererLabel(r);
                 benchmark::RegisterBenchmark(("frame/" + name + "/ours").c_str(), BM_OurFrame, &s, r)
                     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("frame/" + name + "/sdl").c_str(), BM_FloorFrame, &s, r, false)
-                    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-                benchmark::RegisterBenchmark(("frame/" + name + "/sdl_scaled").c_str(), BM_FloorFrame, &s, r, true)
+                benchmark::RegisterBenchmark(("frame/" + name + "/sdl").c_str(), BM_FloorFrame, &s, r)
                     ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
             }
         }
