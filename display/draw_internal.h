@@ -40,10 +40,36 @@ void MaskBlack(std::uint32_t* argb, int width, int height);
 // pixels themselves.
 bool AlphaIsBinary(const std::uint32_t* argb, std::size_t count);
 
-// Pixels kept in memory and the textures made from them for the open
+// Where a texture's pixels come from when it is made: kept in memory as
+// they are, or made again on demand (a font's coverage, a picture decoded
+// again), so that they need not stay in memory beside their textures.
+class PixelSource {
+public:
+    // The pixels, row after row, when they are kept as 0xAARRGGBB; nullptr
+    // when they have to be made with Fill.
+    virtual const std::uint32_t* Argb() const { return nullptr; }
+    // Writes the width * height pixels to out; false when they cannot be had.
+    virtual bool Fill(std::uint32_t* out) const = 0;
+
+protected:
+    ~PixelSource() = default;
+};
+
+// Pixels kept as they are.
+class ArgbSource final : public PixelSource {
+public:
+    explicit ArgbSource(const std::uint32_t* argb) : argb_(argb) {}
+    const std::uint32_t* Argb() const override { return argb_; }
+    bool Fill(std::uint32_t*) const override { return false; }
+
+private:
+    const std::uint32_t* argb_;
+};
+
+// The textures made from a picture's or an atlas's pixels for the open
 // screen: the pixels as they are and, for mask blending, copies whose alpha
-// is cut to 0 or 255 at a threshold. Made when first needed and again after
-// the screen is reopened or the pixels change.
+// is cut to 0 or 255 at a threshold. Each is made when first asked for, and
+// again after the screen is reopened or the pixels change.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -56,8 +82,11 @@ public:
     // threshold 0: the pixels as they are; 1 to 255: alpha below the
     // threshold becomes 0, the rest 255. nullptr when no screen is open or
     // SDL cannot make the texture.
-    SDL_Texture* Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold);
-    // The pixels changed: upload them again on the next Get.
+    SDL_Texture* Get(const PixelSource& pixels, int width, int height, bool filtered, int threshold);
+    SDL_Texture* Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold) {
+        return Get(ArgbSource(argb), width, height, filtered, threshold);
+    }
+    // The pixels changed: upload them again when next asked for.
     void Changed() { stale_ = true; }
 
 private:
@@ -68,7 +97,8 @@ private:
     static constexpr int kMaxCuts = 8;
 
     std::uint64_t generation_ = 0;
-    bool stale_ = true;
+    bool stale_ = false;        // the pixels changed since the textures were made
+    bool plainStale_ = false;   // texture_ holds pixels that changed since
     int width_ = 0, height_ = 0;
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Texture*, 256> cut_{};

@@ -150,6 +150,7 @@ bool AlphaIsBinary(const std::uint32_t* argb, std::size_t count) {
 TextureCache::TextureCache(TextureCache&& other) noexcept
     : generation_(other.generation_),
       stale_(other.stale_),
+      plainStale_(other.plainStale_),
       width_(other.width_),
       height_(other.height_),
       texture_(other.texture_),
@@ -188,53 +189,77 @@ void TextureCache::DestroyAll() {
 
 namespace {
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const std::uint32_t* argb, int width, int height,
-                         bool filtered) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, kBackBufferFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, argb, width * 4);
-    SDL_SetTextureScaleMode(t, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return t;
+// Fills a texture with the pixels, their alpha cut at threshold when it is
+// not 0; makes the texture when given none. nullptr when SDL cannot make it
+// or the pixels cannot be had.
+SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Texture* texture, const PixelSource& pixels, int width,
+                    int height, bool filtered, int threshold) {
+    const std::uint32_t* argb = pixels.Argb();
+    std::vector<std::uint32_t> made;
+    if (!argb || threshold > 0) {
+        const std::size_t count = std::size_t(width) * height;
+        if (argb) {
+            made.assign(argb, argb + count);
+        } else {
+            made.resize(count);
+            if (!pixels.Fill(made.data())) {
+                if (texture) SDL_DestroyTexture(texture);
+                return nullptr;
+            }
+        }
+        if (threshold > 0) {
+            const auto t = static_cast<std::uint32_t>(threshold);
+            for (std::uint32_t& p : made) p = (p >> 24) >= t ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
+        }
+        argb = made.data();
+    }
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer, kBackBufferFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!texture) return nullptr;
+        SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+    return texture;
 }
 
 }  // namespace
 
-SDL_Texture* TextureCache::Get(const std::uint32_t* argb, int width, int height, bool filtered,
+SDL_Texture* TextureCache::Get(const PixelSource& pixels, int width, int height, bool filtered,
                                int threshold) {
     const ScreenContext& s = Screen();
     if (!s.open || width <= 0 || height <= 0) return nullptr;
     if (generation_ != s.generation) {
         Forget();
         generation_ = s.generation;
-        stale_ = true;
+        stale_ = plainStale_ = false;
     }
-    if (stale_) {
+    if (stale_ || width != width_ || height != height_) {
         DropCuts();
-        if (texture_ && (width_ != width || height_ != height)) {
+        if (texture_ && (width != width_ || height != height_)) {
             SDL_DestroyTexture(texture_);
             texture_ = nullptr;
         }
-        if (texture_) {
-            SDL_UpdateTexture(texture_, nullptr, argb, width * 4);
-        } else {
-            texture_ = MakeTexture(s.renderer, argb, width, height, filtered);
-        }
+        plainStale_ = texture_ != nullptr;
         width_ = width;
         height_ = height;
         stale_ = false;
     }
-    if (threshold <= 0 || threshold > 255) return texture_;
+    // Each texture is made only when a draw asks for it: a picture drawn
+    // only under mask blending never needs its plain one.
+    if (threshold <= 0 || threshold > 255) {
+        if (!texture_ || plainStale_) {
+            texture_ = Upload(s.renderer, texture_, pixels, width, height, filtered, 0);
+            plainStale_ = false;
+        }
+        return texture_;
+    }
     SDL_Texture*& cut = cut_[threshold];
     if (!cut) {
         // A draw alpha that keeps changing under mask blending would make a
         // copy for every threshold; keep only a few at a time.
         if (cutCount_ >= kMaxCuts) DropCuts();
-        ++cutCount_;
-        std::vector<std::uint32_t> copy(argb, argb + std::size_t(width) * height);
-        for (std::uint32_t& p : copy) {
-            p = (p >> 24) >= static_cast<std::uint32_t>(threshold) ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
-        }
-        cut = MakeTexture(s.renderer, copy.data(), width, height, filtered);
+        cut = Upload(s.renderer, nullptr, pixels, width, height, filtered, threshold);
+        if (cut) ++cutCount_;
     }
     return cut;
 }

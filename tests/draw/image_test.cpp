@@ -180,6 +180,26 @@ TEST_F(Picture, TextureIsMadeAgainAfterTheScreenIsReopened) {
     // A picture drawn on the last screen of all goes away quietly.
 }
 
+TEST_F(Picture, CutAndPlainCopiesInAnyOrder) {
+    // Soft alpha: mask blending draws a cut copy, alpha blending the pixels
+    // as they are; each is made when first drawn, whichever comes first.
+    const TImagePtr soft =
+        LoadPicture(2, 2, Rgba({{10, 200, 10}, {10, 200, 10}, {10, 200, 10}, {10, 200, 10}}, 200), 0);
+    const double a = 200 / 255.0;
+    const Rgb blended{int(10 * a + 90 * (1 - a) + .5), int(200 * a + 160 * (1 - a) + .5),
+                      int(10 * a + 250 * (1 - a) + .5)};
+    Paint(0, 0, 100, 20, kSky);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        SetDrawBlend(MASKBLEND);
+        DrawImageAt(soft, float(10 + 20 * round), 10, 0);
+        SetDrawBlend(ALPHABLEND);
+        DrawImageAt(soft, float(20 + 20 * round), 10, 0);
+        EXPECT_EQ(ColorAt(11 + 20 * round, 11), Rgb(10, 200, 10));
+        EXPECT_TRUE(Near(ColorAt(21 + 20 * round, 11), blended));
+    }
+}
+
 // A back buffer with something in it: a gradient, a red band and a black gap.
 void PaintScene() {
     for (int x = 0; x < 64; ++x) Paint(10 + x, 20, 1, 32, {x * 4, 255 - x * 4, 128});
