@@ -347,6 +347,23 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
         f.textures.Get(f.argb.data(), image->width, image->height, image->Filtered(), setup.threshold);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, setup.mode);
+    const DrawContext& d = DrawState();
+    if (Screen().software && d.scaleX > 0.0f && d.scaleY > 0.0f) {
+        // The software renderer draws turned quads with its slow triangle
+        // blitter; its turned copy gives the same picture for much less.
+        SDL_SetTextureColorMod(texture, setup.color.r, setup.color.g, setup.color.b);
+        SDL_SetTextureAlphaMod(texture, setup.color.a);
+        const SDL_FRect dst{x - image->handleX * d.scaleX, y - image->handleY * d.scaleY,
+                            float(image->width) * d.scaleX, float(image->height) * d.scaleY};
+        const SDL_FPoint centre{image->handleX * d.scaleX, image->handleY * d.scaleY};
+        SDL_RenderCopyExF(DrawTarget(), texture, nullptr, &dst, d.rotation, &centre, SDL_FLIP_NONE);
+        return;
+    }
+    if (Screen().software) {
+        // Vertex colours tint here; a copy's modulation must not add to them.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     QuadBatch& batch = SharedBatch();
     batch.Clear();
     const Transform t = CurrentTransform(x, y);

@@ -79,6 +79,55 @@ TEST_F(Renderers, PicturesCopiedTintedAndMasked) {
     EXPECT_EQ(ColorAt(101, 101), Rgb(10, 20, 30));
 }
 
+TEST_F(Renderers, TurnedPicturesKeepTintAlphaAndMask) {
+    // 4 x 2, each pixel its own colour but (0, 0), which masking drops; turned
+    // a quarter about its centre, texel (i, j) lands on pixel (100 - j, 98 + i).
+    std::vector<std::uint8_t> rgba;
+    auto colour = [](int i, int j) { return Rgb{40 + 50 * i, 100 + 100 * j, 200}; };
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            const Rgb c = i + j == 0 ? kBlack : colour(i, j);
+            rgba.insert(rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+        }
+    }
+    const TImagePtr picture = LoadPicture(4, 2, rgba, MASKEDIMAGE, 2);
+    CenterImageHandle(picture);
+    const struct {
+        const char* what;
+        int mode;
+        float alpha;
+        Rgb tint;
+    } cases[] = {
+        {"mask", MASKBLEND, 1.0f, kWhite},
+        {"mask, tinted", MASKBLEND, 1.0f, {255, 128, 0}},
+        {"alpha, half", ALPHABLEND, 0.5f, kWhite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Paint(90, 90, 20, 20, kSky);
+        SetDrawBlend(c.mode);
+        SetDrawAlpha(c.alpha);
+        SetDrawColor(c.tint.r, c.tint.g, c.tint.b);
+        SetDrawRotation(90.0f);
+        DrawImageAt(picture, 100, 100, 0);
+        for (int j = 0; j < 2; ++j) {
+            for (int i = 0; i < 4; ++i) {
+                const Rgb s = colour(i, j);
+                const Rgb t{s.r * c.tint.r / 255, s.g * c.tint.g / 255, s.b * c.tint.b / 255};
+                const Rgb expected = i + j == 0 ? kSky
+                                                : Rgb{int(std::lround(t.r * c.alpha + kSky.r * (1 - c.alpha))),
+                                                      int(std::lround(t.g * c.alpha + kSky.g * (1 - c.alpha))),
+                                                      int(std::lround(t.b * c.alpha + kSky.b * (1 - c.alpha)))};
+                EXPECT_TRUE(Near(ColorAt(100 - j, 98 + i), expected, 3)) << i << "," << j;
+            }
+        }
+        EXPECT_EQ(ColorAt(98, 100), kSky);
+        EXPECT_EQ(ColorAt(101, 100), kSky);
+        EXPECT_EQ(ColorAt(100, 97), kSky);
+        EXPECT_EQ(ColorAt(100, 102), kSky);
+    }
+}
+
 // Each mode by its formula: destination D, picture pixel S with alpha pa,
 // draw alpha da, tint T.
 struct BlendCase {
