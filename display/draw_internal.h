@@ -216,7 +216,11 @@ private:
     int ascender_ = 0;
     bool filtered_ = false;
     bool binaryAlpha_ = true;
-    std::vector<std::uint32_t> atlas_;
+    // The atlas as coverage, 1 byte a pixel, packWidth_ bytes a row; white
+    // ARGB pixels are made from it only to upload them. Its size is what
+    // the shelves packed so far cover.
+    std::vector<std::uint8_t> coverage_;
+    int packWidth_ = 0;
     int atlasWidth_ = 0, atlasHeight_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     display::TextureCache atlasTextures_;

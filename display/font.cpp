@@ -25,12 +25,6 @@ FT_Library Library() {
 constexpr int kAtlasMaxSide = 4096;
 constexpr int kGlyphPad = 1;  // transparent border so smooth sampling never reaches a neighbour
 
-int NextPowerOfTwo(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
-
 }  // namespace
 }  // namespace display
 
@@ -73,9 +67,9 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
     font->binaryAlpha_ = !src.smooth;
     const int cell =
         std::max(static_cast<int>((src.face->size->metrics.height + 63) >> 6), pixels) + 2 * kGlyphPad;
-    font->atlasWidth_ = std::clamp(NextPowerOfTwo(cell * 16), 64, kAtlasMaxSide);
-    font->atlasHeight_ = std::clamp(NextPowerOfTwo(cell), 16, kAtlasMaxSide);
-    font->atlas_.assign(std::size_t(font->atlasWidth_) * font->atlasHeight_, 0u);
+    // Shelves as wide as 16 cells; the atlas itself is only as large as
+    // what is packed on them.
+    font->packWidth_ = std::clamp(cell * 16, 64, kAtlasMaxSide);
     return font;
 }
 
@@ -84,9 +78,7 @@ TImageFont& TImageFont::BuiltIn() {
     static TImageFont* font = [] {
         auto* f = new TImageFont;
         f->ascender_ = kBuiltinAscender;
-        f->atlasWidth_ = 128;
-        f->atlasHeight_ = 128;
-        f->atlas_.assign(std::size_t(128) * 128, 0u);
+        f->packWidth_ = 128;
         return f;
     }();
     return *font;
@@ -175,39 +167,49 @@ void TImageFont::Make(unsigned char code, Glyph& glyph) {
     FT_Bitmap_Done(Library(), &gray);
 }
 
-// Places a glyph's coverage on the atlas as white pixels, growing the atlas
-// downwards when a shelf does not fit; false when it cannot grow further.
+// Places a glyph's coverage on the atlas, starting a new shelf below when
+// it does not fit on the current one; false when the atlas cannot grow
+// further. Glyphs placed before keep their places.
 bool TImageFont::Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch) {
     const int w = glyph.width + 2 * kGlyphPad, h = glyph.height + 2 * kGlyphPad;
-    if (w > atlasWidth_) return false;
-    if (shelfX_ + w > atlasWidth_) {
+    if (w > packWidth_) return false;
+    if (shelfX_ + w > packWidth_) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
         shelfHeight_ = 0;
     }
+    if (shelfY_ + h > kAtlasMaxSide) return false;
     if (shelfY_ + h > atlasHeight_) {
-        int height = atlasHeight_;
-        while (shelfY_ + h > height && height < kAtlasMaxSide) height *= 2;
-        if (shelfY_ + h > height) return false;
-        atlas_.resize(std::size_t(atlasWidth_) * height, 0u);
-        atlasHeight_ = height;
+        atlasHeight_ = shelfY_ + h;
+        coverage_.resize(std::size_t(packWidth_) * atlasHeight_, 0);
     }
     glyph.atlasX = shelfX_ + kGlyphPad;
     glyph.atlasY = shelfY_ + kGlyphPad;
     for (int y = 0; y < glyph.height; ++y) {
-        std::uint32_t* out = atlas_.data() + std::size_t(glyph.atlasY + y) * atlasWidth_ + glyph.atlasX;
-        for (int x = 0; x < glyph.width; ++x) {
-            out[x] = std::uint32_t(coverage[std::size_t(y) * pitch + x]) << 24 | 0xFFFFFFu;
-        }
+        std::copy_n(coverage + std::size_t(y) * pitch, glyph.width,
+                    coverage_.data() + std::size_t(glyph.atlasY + y) * packWidth_ + glyph.atlasX);
     }
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
+    atlasWidth_ = std::max(atlasWidth_, shelfX_);
     atlasTextures_.Changed();
     return true;
 }
 
 SDL_Texture* TImageFont::AtlasTexture(int threshold) {
-    return atlasTextures_.Get(atlas_.data(), atlasWidth_, atlasHeight_, filtered_, threshold);
+    // White pixels whose alpha is the coverage.
+    struct Expanded final : PixelSource {
+        const TImageFont& font;
+        explicit Expanded(const TImageFont& f) : font(f) {}
+        bool Fill(std::uint32_t* out) const override {
+            for (int y = 0; y < font.atlasHeight_; ++y) {
+                const std::uint8_t* in = font.coverage_.data() + std::size_t(y) * font.packWidth_;
+                for (int x = 0; x < font.atlasWidth_; ++x) *out++ = std::uint32_t(in[x]) << 24 | 0xFFFFFFu;
+            }
+            return true;
+        }
+    };
+    return atlasTextures_.Get(Expanded(*this), atlasWidth_, atlasHeight_, filtered_, threshold);
 }
 
 namespace display {
