@@ -31,6 +31,12 @@ constexpr std::int64_t kMaxImagePixels = 4096 * 4096;
 // 8-bit RGB or RGBA PNG; anything else, or a damaged file, gives nothing.
 std::optional<Pixels> DecodePng(std::span<const unsigned char> bytes);
 
+// Decodes a picture loaded before into out (width x height pixels) again,
+// masked the way the loader masked it; false when the bytes do not give a
+// picture of that size.
+bool DecodeLoadedPicture(std::span<const unsigned char> bytes, bool masked, std::uint32_t* out, int width,
+                         int height);
+
 // Every pure black pixel becomes fully transparent, its colour the average of
 // its non-black neighbours (so smooth sampling does not bleed black at the
 // edges); every other pixel becomes fully opaque.
@@ -151,12 +157,15 @@ void ReportDraw(seam::DrawCall::Kind kind, const TImage* image, const std::strin
 
 }  // namespace display
 
-// A picture: its frames' pixels stay in memory; each frame becomes a texture
-// when it is first drawn.
+// A picture: each frame becomes a texture when it is first drawn. The pixels
+// of a dynamic picture stay in memory; those of a loaded one are dropped once
+// a texture is made, and decoded again from the embedded bytes when another
+// texture needs them.
 class TImage {
 public:
     struct Frame {
-        std::vector<std::uint32_t> argb;
+        std::vector<std::uint32_t> argb;         // empty once dropped
+        std::span<const unsigned char> encoded;  // the embedded PNG, when loaded from one
         bool binaryAlpha = true;
         display::TextureCache textures;
     };

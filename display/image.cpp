@@ -33,8 +33,12 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 // What the decoder fills; allocated before setjmp so that a longjmp out of
 // libpng leaves nothing half-owned.
+// The RGBA bytes land in the memory the ARGB pixels take, and are turned
+// in place.
 struct PngWork {
-    std::unique_ptr<unsigned char[]> rgba;
+    std::uint32_t* into = nullptr;  // given memory for exactly expectWidth x expectHeight
+    int expectWidth = 0, expectHeight = 0;
+    std::vector<std::uint32_t> argb;  // otherwise here
     std::vector<png_bytep> rows;
     int width = 0, height = 0;
     bool hasAlpha = false;
@@ -63,7 +67,9 @@ bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
     const bool rgb = colorType == PNG_COLOR_TYPE_RGB, rgba = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
     if (bitDepth != 8 || !(rgb || rgba) || width == 0 || height == 0 ||
-        static_cast<std::int64_t>(width) * height > kMaxImagePixels) {
+        static_cast<std::int64_t>(width) * height > kMaxImagePixels ||
+        (work.into && (static_cast<int>(width) != work.expectWidth ||
+                       static_cast<int>(height) != work.expectHeight))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -74,13 +80,19 @@ bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
     work.width = static_cast<int>(width);
     work.height = static_cast<int>(height);
     work.hasAlpha = rgba;
-    const std::size_t stride = std::size_t(width) * 4;
-    work.rgba.reset(new unsigned char[stride * height]);
+    const std::size_t count = std::size_t(width) * height;
+    if (!work.into) work.argb.resize(count);
+    unsigned char* bytesOut = reinterpret_cast<unsigned char*>(work.into ? work.into : work.argb.data());
     work.rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) work.rows[y] = work.rgba.get() + stride * y;
+    for (png_uint_32 y = 0; y < height; ++y) work.rows[y] = bytesOut + std::size_t(width) * 4 * y;
     png_read_image(png, work.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    std::uint32_t* out = work.into ? work.into : work.argb.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned char* p = bytesOut + i * 4;
+        out[i] = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+    }
     return true;
 }
 
@@ -93,13 +105,19 @@ std::optional<Pixels> DecodePng(std::span<const unsigned char> bytes) {
     pixels.width = work->width;
     pixels.height = work->height;
     pixels.hasAlpha = work->hasAlpha;
-    pixels.argb.resize(std::size_t(work->width) * work->height);
-    const unsigned char* p = work->rgba.get();
-    for (std::uint32_t& out : pixels.argb) {
-        out = std::uint32_t(p[3]) << 24 | std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
-        p += 4;
-    }
+    pixels.argb = std::move(work->argb);
     return pixels;
+}
+
+bool DecodeLoadedPicture(std::span<const unsigned char> bytes, bool masked, std::uint32_t* out, int width,
+                         int height) {
+    auto work = std::make_unique<PngWork>();
+    work->into = out;
+    work->expectWidth = width;
+    work->expectHeight = height;
+    if (!DecodeInto(bytes, *work)) return false;
+    if (masked && !work->hasAlpha) MaskBlack(out, width, height);
+    return true;
 }
 
 void MaskBlack(std::uint32_t* argb, int width, int height) {
@@ -272,6 +290,21 @@ namespace {
 
 int EffectiveFlags(int flags) { return flags == -1 ? MASKEDIMAGE | FILTEREDIMAGE : flags; }
 
+// A frame's pixels: kept, or decoded again when they were dropped.
+class FrameSource final : public PixelSource {
+public:
+    FrameSource(const TImage& image, const TImage::Frame& frame) : image_(image), frame_(frame) {}
+    const std::uint32_t* Argb() const override { return frame_.argb.empty() ? nullptr : frame_.argb.data(); }
+    bool Fill(std::uint32_t* out) const override {
+        return !frame_.encoded.empty() &&
+               DecodeLoadedPicture(frame_.encoded, image_.Masked(), out, image_.width, image_.height);
+    }
+
+private:
+    const TImage& image_;
+    const TImage::Frame& frame_;
+};
+
 }  // namespace
 
 TImagePtr LoadImageAsset(const std::string& url, int flags) {
@@ -286,6 +319,8 @@ TImagePtr LoadImageAsset(const std::string& url, int flags) {
     if (image->Masked() && !pixels->hasAlpha) MaskBlack(pixels->argb.data(), pixels->width, pixels->height);
     TImage::Frame& frame = image->frames.emplace_back();
     frame.argb = std::move(pixels->argb);
+    // Only a dynamic picture's pixels change; the others can be decoded again.
+    if (!(image->flags & DYNAMICIMAGE)) frame.encoded = *bytes;
     frame.binaryAlpha = AlphaIsBinary(frame.argb.data(), frame.argb.size());
     return image;
 }
@@ -317,8 +352,10 @@ void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
     const ScreenContext& s = Screen();
     TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
     const int w = image->width, h = image->height;
+    // Grabbed pixels are the frame's own from now on.
+    f.encoded = {};
     // Outside the back buffer there is nothing drawn: black.
-    std::fill(f.argb.begin(), f.argb.end(), 0xFF000000u);
+    f.argb.assign(std::size_t(w) * h, 0xFF000000u);
     SDL_Rect want{x, y, w, h}, screen{0, 0, s.width, s.height}, inside;
     if (SDL_IntersectRect(&want, &screen, &inside)) {
         std::uint32_t* first = f.argb.data() + std::size_t(inside.y - y) * w + (inside.x - x);
@@ -343,9 +380,13 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
     TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
     const DrawSetup setup = CurrentDrawSetup(f.binaryAlpha);
     if (!setup.draw) return;
-    SDL_Texture* texture =
-        f.textures.Get(f.argb.data(), image->width, image->height, image->Filtered(), setup.threshold);
+    SDL_Texture* texture = f.textures.Get(FrameSource(*image, f), image->width, image->height,
+                                          image->Filtered(), setup.threshold);
     if (!texture) return;
+    if (!f.encoded.empty() && !f.argb.empty()) {
+        // The texture holds them now; the embedded bytes give them again.
+        std::vector<std::uint32_t>().swap(f.argb);
+    }
     SDL_SetTextureBlendMode(texture, setup.mode);
     const DrawContext& d = DrawState();
     if (Screen().software && d.scaleX > 0.0f && d.scaleY > 0.0f) {

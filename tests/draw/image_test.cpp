@@ -1,6 +1,7 @@
 // Pictures: loading, masking, sampling, bad files, grabbing the back buffer.
 #include <png.h>
 
+#include "draw_internal.h"
 #include "draw_support.h"
 
 using namespace drawtest;
@@ -198,6 +199,65 @@ TEST_F(Picture, CutAndPlainCopiesInAnyOrder) {
         EXPECT_EQ(ColorAt(11 + 20 * round, 11), Rgb(10, 200, 10));
         EXPECT_TRUE(Near(ColorAt(21 + 20 * round, 11), blended));
     }
+}
+
+TEST_F(Picture, DroppedPixelsComeBackAsLoaded) {
+    // A loaded picture's pixels go once its texture is made; a new screen
+    // and every copy made later decode them again, masked as at loading.
+    const TImagePtr masked = LoadPicture(
+        3, 2, Rgba({kBlack, {200, 100, 50}, kWhite, kWhite, {10, 20, 30}, kBlack}), -1, PNG_COLOR_TYPE_RGB);
+    const TImagePtr soft = LoadPicture(16, 1,
+                                       [] {
+                                           std::vector<std::uint8_t> rgba;
+                                           for (int i = 0; i < 16; ++i)
+                                               rgba.insert(rgba.end(), {255, 255, 255, std::uint8_t(i * 17)});
+                                           return rgba;
+                                       }(),
+                                       0);
+    DrawImageAt(masked, 10, 10, 0);
+    DrawImageAt(soft, 0, 0, 0);
+    EXPECT_TRUE(masked->frames[0].argb.empty());
+    EXPECT_TRUE(soft->frames[0].argb.empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CloseScreen();
+        ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr);
+        Paint(0, 0, 640, 480, kSky);
+        DrawImageAt(masked, 10, 10, 0);
+        EXPECT_EQ(ColorAt(10, 10), kSky);
+        EXPECT_EQ(ColorAt(11, 10), Rgb(200, 100, 50));
+        EXPECT_EQ(ColorAt(12, 11), kSky);
+        // Solid shows the colour masking gave the dropped black: its
+        // neighbours' average.
+        SetDrawBlend(SOLIDBLEND);
+        DrawImageAt(masked, 20, 10, 0);
+        EXPECT_TRUE(Near(ColorAt(20, 10), {155, 125, 112}, 1));
+        EXPECT_EQ(ColorAt(21, 11), Rgb(10, 20, 30));
+        // Soft alpha: a cut at each threshold, and the pixels as they are.
+        SetDrawBlend(MASKBLEND);
+        for (const auto& [alpha, first] : {std::pair{1.0f, 8}, {0.6f, 13}}) {
+            SetDrawAlpha(alpha);
+            Paint(0, 0, 16, 1, kBlack);
+            DrawImageAt(soft, 0, 0, 0);
+            for (int x = 0; x < 16; ++x) EXPECT_EQ(ColorAt(x, 0), x >= first ? kWhite : kBlack) << alpha << " " << x;
+        }
+        SetDrawAlpha(1.0f);
+        SetDrawBlend(ALPHABLEND);
+        Paint(0, 0, 16, 1, kBlack);
+        DrawImageAt(soft, 0, 0, 0);
+        EXPECT_TRUE(Near(ColorAt(5, 0), {85, 85, 85}));
+        SetDrawBlend(MASKBLEND);
+    }
+    // Grabbing into it makes the grabbed pixels its own.
+    Paint(0, 100, 3, 2, {1, 2, 3});
+    GrabScreenToImage(masked, 0, 100, 0);
+    Paint(50, 50, 3, 2, kWhite);
+    DrawImageAt(masked, 50, 50, 0);
+    EXPECT_EQ(ColorAt(52, 51), Rgb(1, 2, 3));
+    CloseScreen();
+    ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr);
+    DrawImageAt(masked, 50, 50, 0);
+    EXPECT_EQ(ColorAt(52, 51), Rgb(1, 2, 3));
 }
 
 // A back buffer with something in it: a gradient, a red band and a black gap.
