@@ -103,8 +103,8 @@ private:
     static constexpr int kMaxCuts = 8;
 
     std::uint64_t generation_ = 0;
-    bool stale_ = false;        // the pixels changed since the textures were made
-    bool plainStale_ = false;   // texture_ holds pixels that changed since
+    bool stale_ = false;       // the pixels changed since the textures were made
+    bool plainStale_ = false;  // texture_ holds pixels that changed since
     int width_ = 0, height_ = 0;
     SDL_Texture* texture_ = nullptr;
     std::array<SDL_Texture*, 256> cut_{};

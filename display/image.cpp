@@ -68,8 +68,8 @@ bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
     const bool rgb = colorType == PNG_COLOR_TYPE_RGB, rgba = colorType == PNG_COLOR_TYPE_RGB_ALPHA;
     if (bitDepth != 8 || !(rgb || rgba) || width == 0 || height == 0 ||
         static_cast<std::int64_t>(width) * height > kMaxImagePixels ||
-        (work.into && (static_cast<int>(width) != work.expectWidth ||
-                       static_cast<int>(height) != work.expectHeight))) {
+        (work.into &&
+         (static_cast<int>(width) != work.expectWidth || static_cast<int>(height) != work.expectHeight))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
@@ -391,7 +391,7 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
     const DrawContext& d = DrawState();
     if (Screen().software && d.scaleX > 0.0f && d.scaleY > 0.0f) {
         // The software renderer draws turned quads with its slow triangle
-        // blitter; its turned copy gives the same picture for much less.
+        // blitter; its turned copy costs far less (edges differ slightly).
         SDL_SetTextureColorMod(texture, setup.color.r, setup.color.g, setup.color.b);
         SDL_SetTextureAlphaMod(texture, setup.color.a);
         const SDL_FRect dst{x - image->handleX * d.scaleX, y - image->handleY * d.scaleY,

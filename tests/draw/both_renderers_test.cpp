@@ -114,10 +114,11 @@ TEST_F(Renderers, TurnedPicturesKeepTintAlphaAndMask) {
             for (int i = 0; i < 4; ++i) {
                 const Rgb s = colour(i, j);
                 const Rgb t{s.r * c.tint.r / 255, s.g * c.tint.g / 255, s.b * c.tint.b / 255};
-                const Rgb expected = i + j == 0 ? kSky
-                                                : Rgb{int(std::lround(t.r * c.alpha + kSky.r * (1 - c.alpha))),
-                                                      int(std::lround(t.g * c.alpha + kSky.g * (1 - c.alpha))),
-                                                      int(std::lround(t.b * c.alpha + kSky.b * (1 - c.alpha)))};
+                const Rgb expected = i + j == 0
+                                         ? kSky
+                                         : Rgb{int(std::lround(t.r * c.alpha + kSky.r * (1 - c.alpha))),
+                                               int(std::lround(t.g * c.alpha + kSky.g * (1 - c.alpha))),
+                                               int(std::lround(t.b * c.alpha + kSky.b * (1 - c.alpha)))};
                 EXPECT_TRUE(Near(ColorAt(100 - j, 98 + i), expected, 3)) << i << "," << j;
             }
         }

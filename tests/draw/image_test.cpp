@@ -206,14 +206,9 @@ TEST_F(Picture, DroppedPixelsComeBackAsLoaded) {
     // and every copy made later decode them again, masked as at loading.
     const TImagePtr masked = LoadPicture(
         3, 2, Rgba({kBlack, {200, 100, 50}, kWhite, kWhite, {10, 20, 30}, kBlack}), -1, PNG_COLOR_TYPE_RGB);
-    const TImagePtr soft = LoadPicture(16, 1,
-                                       [] {
-                                           std::vector<std::uint8_t> rgba;
-                                           for (int i = 0; i < 16; ++i)
-                                               rgba.insert(rgba.end(), {255, 255, 255, std::uint8_t(i * 17)});
-                                           return rgba;
-                                       }(),
-                                       0);
+    std::vector<std::uint8_t> ramp;  // white, alpha 0, 17, ..., 255
+    for (int i = 0; i < 16; ++i) ramp.insert(ramp.end(), {255, 255, 255, std::uint8_t(i * 17)});
+    const TImagePtr soft = LoadPicture(16, 1, ramp, 0);
     DrawImageAt(masked, 10, 10, 0);
     DrawImageAt(soft, 0, 0, 0);
     EXPECT_TRUE(masked->frames[0].argb.empty());
@@ -239,7 +234,8 @@ TEST_F(Picture, DroppedPixelsComeBackAsLoaded) {
             SetDrawAlpha(alpha);
             Paint(0, 0, 16, 1, kBlack);
             DrawImageAt(soft, 0, 0, 0);
-            for (int x = 0; x < 16; ++x) EXPECT_EQ(ColorAt(x, 0), x >= first ? kWhite : kBlack) << alpha << " " << x;
+            for (int x = 0; x < 16; ++x)
+                EXPECT_EQ(ColorAt(x, 0), x >= first ? kWhite : kBlack) << alpha << " " << x;
         }
         SetDrawAlpha(1.0f);
         SetDrawBlend(ALPHABLEND);
