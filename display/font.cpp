@@ -139,7 +139,10 @@ void TImageFont::Make(unsigned char code, Glyph& glyph) {
     FT_Bitmap_Init(&gray);
     const FT_Bitmap* bitmap = &slot->bitmap;
     int levels = 256;
-    if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
+    if (!bitmap->buffer) {
+        // A damaged font can give a glyph a size but no pixels.
+        bitmap = nullptr;
+    } else if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
         levels = std::max<int>(bitmap->num_grays, 2);
     } else if (FT_Bitmap_Convert(Library(), &slot->bitmap, &gray, 1) == 0) {
         bitmap = &gray;

@@ -213,6 +213,20 @@ TEST_F(Text, FontThatCannotBeReadGivesNone) {
     EXPECT_NE(LoadFontAsset(TestFontUrl(), 1, 4), nullptr);
 }
 
+TEST_F(Text, DamagedGlyphWithoutPixelsDrawsNothing) {
+    // The strike font with A's bitmap rows missing: FreeType gives the glyph
+    // a size but no pixels.
+    std::string bdf = kStrikeFont;
+    bdf.erase(bdf.find("BITMAP\n"), bdf.find("ENDCHAR") - bdf.find("BITMAP\n"));
+    const TImageFontPtr font = LoadFontAsset(
+        RegisterAsset("nopixels.bdf", std::vector<unsigned char>(bdf.begin(), bdf.end())), 10, 0);
+    ASSERT_NE(font, nullptr);
+    SetTextFont(font);
+    EXPECT_EQ(MeasureTextWidth("AA"), 12);
+    DrawTextAt("AA", 50, 50);
+    EXPECT_TRUE(LitIn(30, 30, 100, 100).empty());
+}
+
 TEST_F(Text, HugeSizeKeepsAdvancesWithoutGlyphPictures) {
     // FreeType's largest size is 65535 pixels: A advances 0.7 of it, and its
     // picture, too big for any texture, is not made.
