@@ -720,9 +720,9 @@ double StartUp(ProbeReport& r, std::uint64_t spawned, double& trial) {
     return (v["first_frame"] - static_cast<long long>(spawned)) / 1000.0 - trial;
 }
 
-// Pixels the layer keeps in memory for a scene: its pictures and its fonts'
-// atlases, 4 bytes a pixel (the textures made from them come on top).
-double KeptPixelsMb(const std::string& program) {
+// The scene's textures: its pictures and its fonts' atlases, 4 bytes a
+// pixel (the layer keeps no decoded pixels of loaded pictures once drawn).
+double TextureMb(const std::string& program) {
     for (const Scene& s : kScenes) {
         if (program != s.name) continue;
         const Trace& t = TraceOf(s);
@@ -762,7 +762,7 @@ void BM_Executable(benchmark::State& state, std::string program) {
         figures[program + "/headless"] = Median(headless);
         figures[program + "/trial"] = Median(trials);
         figures[program + "/hwm"] = hwm;
-        if (program != "empty_sdl" && !textured) figures[program + "/kept"] = KeptPixelsMb(program);
+        if (program != "empty_sdl" && !textured) figures[program + "/textures"] = TextureMb(program);
         state.SetIterationTime(startups.empty() ? 0 : Median(startups) / 1000.0);
         state.counters["startup_ms"] = Median(startups);
         state.counters["headless_ms"] = Median(headless);
@@ -896,7 +896,7 @@ void PrintTable() {
         std::printf("\nReal executables: start-up to the first presented frame (ms, vsync trial left out, median of 5 under\n"
                     "Xvfb and of 3 headless on the offscreen driver) and peak memory after 600 frames under Xvfb\n");
         std::printf("%-12s %8s %8s %8s %9s %10s %9s %12s  %s\n", "program", "Xvfb", "-empty", "trial", "headless",
-                    "VmHWM MB", "-empty", "pixels kept", "targets (start < 100 ms, memory within 20 MB)");
+                    "VmHWM MB", "-empty", "textures MB", "targets (start < 100 ms, memory within 20 MB)");
         const std::string e = "empty_sdl";
         for (const char* p : {"empty_sdl", "sdl_textured", "lovescene", "starparade", "plasmatitle", "cityintro"}) {
             const std::string k = p;
@@ -912,10 +912,10 @@ void PrintTable() {
                         empty ? "" : Fmt(Fig(k + "/startup") - Fig(e + "/startup"), 0).c_str(),
                         Fmt(Fig(k + "/trial"), 0).c_str(), Fmt(Fig(k + "/headless"), 0).c_str(),
                         Fmt(Fig(k + "/hwm"), 1).c_str(), empty ? "" : Fmt(Fig(k + "/hwm") - Fig(e + "/hwm"), 1).c_str(),
-                        baseline ? "" : Fmt(Fig(k + "/kept"), 1).c_str(), targets.c_str());
+                        baseline ? "" : Fmt(Fig(k + "/textures"), 1).c_str(), targets.c_str());
         }
-        std::printf("trial: the vsync trial's length, left out; pixels kept: MB of decoded pictures and glyph atlases the\n"
-                    "layer holds (their textures come on top); sdl_textured: empty_sdl drawing one small turning picture\n"
+        std::printf("trial: the vsync trial's length, left out; textures MB: the scene's pictures and glyph atlases as\n"
+                    "textures, 4 bytes a pixel; sdl_textured: empty_sdl drawing one small turning picture\n"
                     "into a 640x480 target each frame (what drawing through a back buffer costs any SDL program).\n");
     }
     if (options.pacing) {
