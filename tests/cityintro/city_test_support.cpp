@@ -1,6 +1,5 @@
 #include "city_test_support.h"
 
-#include <png.h>
 
 #include <fstream>
 #include <iterator>
@@ -21,20 +20,8 @@ std::vector<unsigned char> ReadAssetFile(const std::string& assetName) {
 }
 
 Picture LoadPicture(const std::string& assetName) {
-    const std::string path = std::string(CITYINTRO_SOURCE_DIR) + "/" + assetName;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw std::runtime_error("cannot decode " + path);
-    // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
-    image.format = PNG_FORMAT_BGRA;
-    Picture picture;
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.pixels.resize(std::size_t(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
-        throw std::runtime_error("cannot decode " + path);
-    }
+    Picture picture = scenetest::ReadPicture(std::string(CITYINTRO_SOURCE_DIR) + "/" + assetName);
+    if (picture.pixels.empty()) throw std::runtime_error("cannot decode " + assetName);
     return picture;
 }
 

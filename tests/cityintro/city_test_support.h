@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "city_intro.h"
+#include "scene_harness.h"
 #include "test_seam.h"
 
 namespace citytest {
@@ -17,12 +18,7 @@ constexpr std::uint32_t kSeed = 12345;
 void UseSeed(std::uint32_t seed = kSeed);
 
 // A picture file decoded into 0xAARRGGBB pixels.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
+using scenetest::Picture;
 Picture LoadPicture(const std::string& assetName);  // e.g. "pictures/dr_zembo_in_ufo.png"
 std::vector<unsigned char> ReadAssetFile(const std::string& assetName);
 

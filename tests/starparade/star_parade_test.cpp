@@ -2,7 +2,6 @@
 // frame draws, how the stars move and blink, how Space ends it, and how
 // start-up fails.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -36,26 +35,9 @@ void SeedThroughClock(std::uint32_t seed) {
 int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
 
 // A picture decoded straight from the file the program embeds.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using scenetest::Picture;
 
-Picture ReadPicture(const std::string& name) {
-    const std::string path = std::string(SCENES_SOURCE_DIR) + "/" + name.substr(2);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return Picture{};
-    return picture;
-}
+Picture ReadPicture(const std::string& name) { return scenetest::ReadPicture(std::string(SCENES_SOURCE_DIR) + "/" + name.substr(2)); }
 
 // The thirty-two stars a seed gives, built as the program builds them.
 std::vector<TStar> StarsFromSeed(std::uint32_t seed) {

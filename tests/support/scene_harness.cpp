@@ -1,5 +1,7 @@
 #include "scene_harness.h"
 
+#include <png.h>
+
 namespace scenetest {
 
 RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<void(int)>& onFrame,
@@ -42,6 +44,19 @@ std::uint64_t BackBufferDigest() {
         h = (h ^ p) * 1099511628211ull;
     }
     return h;
+}
+
+Picture ReadPicture(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.pixels.resize(std::size_t(picture.width) * picture.height);
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return Picture{};
+    return picture;
 }
 
 void SaveBackBuffer(const std::string& path) {

@@ -37,6 +37,17 @@ struct Trace {
 };
 Trace TraceFrames(void (*programMain)(), int frames);
 
+// A picture file decoded with libpng, for comparing frames with the pictures
+// the scenes draw.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
+    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+};
+// The picture at path, or an empty one when it cannot be decoded.
+Picture ReadPicture(const std::string& path);
+
 // A cheap digest of the whole back buffer (FNV-1a over the pixels).
 std::uint64_t BackBufferDigest();
 
