@@ -37,6 +37,7 @@
 
 #include "city_intro.h"
 #include "draw_internal.h"
+#include "scene_harness.h"
 #include "test_seam.h"
 
 extern char** environ;
@@ -121,25 +122,12 @@ std::string RendererName(SDL_Renderer* renderer) {
 std::vector<double> TimeOurFrames(void (*main)(), std::string& renderer) {
     std::vector<double> stamps;
     stamps.reserve(kFrames + 8);
-    int presented = 0;
-    bool pressed = false;
-    seam::SetVirtualTicks(true);
     seam::SetMillisecondClock([] { return kSeed; });
-    seam::SetFlipHook([&] {
+    scenetest::RunFrames(main, kFrames, [&](int presented) {
         seam::ReadPixel(0, 0);
         stamps.push_back(NowMs());
-        if (++presented == 1) {
-            renderer = RendererName(display::Screen().renderer);
-        }
+        if (presented == 1) renderer = RendererName(display::Screen().renderer);
     });
-    seam::SetPumpHook([&] {
-        if (!pressed && presented >= kFrames) {
-            pressed = true;
-            seam::PressKey(KEY_SPACE);
-        }
-    });
-    seam::RunMain(main);
-    seam::Reset();
     return Intervals(stamps, kWarmUp);
 }
 
@@ -234,12 +222,9 @@ Trace TraceScene(void (*main)()) {
     std::vector<const TImageFont*> fontsSeen;
     std::vector<std::vector<GlyphQuad>> fontGlyphs;
     std::vector<TracedDraw> current;
-    int presented = 0;
-    bool pressed = false;
 
-    seam::SetVirtualTicks(true);
     seam::SetMillisecondClock([] { return kSeed; });
-    seam::SetDrawHook([&](const seam::DrawCall& call) {
+    const auto onDraw = [&](const seam::DrawCall& call) {
         TracedDraw draw{call, -1, -1, {}};
         draw.call.image = nullptr;
         draw.call.font = nullptr;
@@ -288,22 +273,14 @@ Trace TraceScene(void (*main)()) {
             copy.binaryAlpha = font->BinaryAlpha();
         }
         current.push_back(std::move(draw));
-    });
-    seam::SetFlipHook([&] {
-        ++presented;
+    };
+    const auto onFrame = [&](int) {
         trace.frames.push_back(std::move(current));
         current.clear();
-    });
-    seam::SetPumpHook([&] {
-        if (!pressed && presented >= kFrames) {
-            pressed = true;
-            seam::PressKey(KEY_SPACE);
-        }
-    });
+    };
     // The fonts are rasterised while the run's fonts still live: the city's
     // are held until its next run.
-    seam::RunMain(main);
-    seam::Reset();
+    scenetest::RunFrames(main, kFrames, onFrame, onDraw);
     for (std::size_t i = 0; i < fontsSeen.size(); ++i) {
         auto& glyphs = fontGlyphs[i];
         std::sort(glyphs.begin(), glyphs.end(), [](const GlyphQuad& a, const GlyphQuad& b) { return a.code < b.code; });
