@@ -10,25 +10,14 @@ from shapely.geometry.polygon import orient
 from shapely.ops import unary_union
 from shapely import affinity
 
+from asset_raster import polygons_of
+
 UPM = 1000
 # 2026-01-01 in the head table's epoch (1904): fixed so the bytes never change
 FIXED_TIME = 3850156800
 
 
 # ---------------------------------------------------------------- building
-
-def _polys(geom):
-    if geom is None or geom.is_empty:
-        return []
-    if isinstance(geom, Polygon):
-        return [geom]
-    if isinstance(geom, (MultiPolygon, GeometryCollection)):
-        out = []
-        for g in geom.geoms:
-            out.extend(_polys(g))
-        return out
-    return []
-
 
 def _draw_ring(pen, coords):
     pts = [(int(round(x)), int(round(y))) for x, y in coords[:-1]]
@@ -50,7 +39,7 @@ def glyph_from_geometry(geom):
     """TrueType outline: outer contours clockwise, holes counter-clockwise."""
     pen = TTGlyphPen(None)
     geom = geom.simplify(1.2, preserve_topology=True) if not geom.is_empty else geom
-    for poly in _polys(geom):
+    for poly in polygons_of(geom):
         poly = orient(poly, sign=-1.0)
         _draw_ring(pen, list(poly.exterior.coords))
         for hole in poly.interiors:
@@ -492,7 +481,7 @@ def _clip_line(face, height, low=0):
 def _extrude(face):
     dx, dy = EXTRUDE
     pieces = [face, affinity.translate(face, dx, dy)]
-    for poly in _polys(face):
+    for poly in polygons_of(face):
         for ring in [poly.exterior] + list(poly.interiors):
             c = list(ring.coords)
             for (ax, ay), (bx, by) in zip(c, c[1:]):

@@ -26,7 +26,7 @@ def star_polygon(cx, cy, outer, inner, angle_deg=0.0, points=5):
 
 
 def polygons_of(geom):
-    if geom.is_empty:
+    if geom is None or geom.is_empty:
         return []
     if isinstance(geom, Polygon):
         return [geom]
