@@ -117,6 +117,19 @@ Play PlayFrames(int frames, const std::function<void(int, int)>& afterPicture = 
 using Rgb = std::array<int, 3>;
 Rgb ColourOf(const Draw& d) { return {d.red, d.green, d.blue}; }
 
+// The background and the cloud: a whole-screen picture at 0,0, unturned,
+// unscaled and untinted.
+void ExpectPlainFullScreen(const Draw& d) {
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.y, 0);
+    EXPECT_EQ(d.width, 640);
+    EXPECT_EQ(d.height, 480);
+    EXPECT_EQ(d.rotation, 0);
+    EXPECT_EQ(d.scaleX, 1);
+    EXPECT_EQ(d.scaleY, 1);
+    EXPECT_EQ(ColourOf(d), (Rgb{255, 255, 255}));
+}
+
 std::uint32_t Pixel(const std::vector<std::uint32_t>& buffer, int x, int y) { return buffer[y * 640 + x]; }
 
 TEST(LovesceneScene, BuildsTheHundredRecordsOfTheTableInOrder) {
@@ -181,15 +194,7 @@ TEST(LovesceneScene, PaintsNineStripesAndDrawsThemAsTheBackgroundOfEveryFrame) {
 
     for (const Frame& f : play.frames) {
         ASSERT_EQ(f.pictures.size(), std::size_t(kPicturesPerFrame));
-        const Draw& b = f.pictures[kBackgroundIndex];
-        EXPECT_EQ(b.x, 0);
-        EXPECT_EQ(b.y, 0);
-        EXPECT_EQ(b.width, 640);
-        EXPECT_EQ(b.height, 480);
-        EXPECT_EQ(b.rotation, 0);
-        EXPECT_EQ(b.scaleX, 1);
-        EXPECT_EQ(b.scaleY, 1);
-        EXPECT_EQ(ColourOf(b), (Rgb{255, 255, 255}));
+        ExpectPlainFullScreen(f.pictures[kBackgroundIndex]);
     }
 }
 
@@ -225,15 +230,7 @@ TEST(LovesceneScene, FirstFrameDrawsEveryRecordOneStepOn) {
     EXPECT_EQ(f.pictures[52].y, -1);   // second heart
     EXPECT_EQ(f.pictures[60].y, 479);  // bottom heart
 
-    const Draw& cloud = f.pictures[kCloudIndex];
-    EXPECT_EQ(cloud.x, 0);
-    EXPECT_EQ(cloud.y, 0);
-    EXPECT_EQ(cloud.width, 640);
-    EXPECT_EQ(cloud.height, 480);
-    EXPECT_EQ(cloud.rotation, 0);
-    EXPECT_EQ(cloud.scaleX, 1);
-    EXPECT_EQ(cloud.scaleY, 1);
-    EXPECT_EQ(ColourOf(cloud), (Rgb{255, 255, 255}));
+    ExpectPlainFullScreen(f.pictures[kCloudIndex]);
 
     // On the screen: the centre of each record left of the cloud's balloon
     // shows the record's tint, whatever its angle.
