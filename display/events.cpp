@@ -61,7 +61,16 @@ bool WaitAndHandleEvents() {
 
 void ResetKeyCounts() { Events().presses.clear(); }
 
-void SetKeyCounting(bool on) { Events().counting = on; }
+void SetKeyCounting(bool on) {
+    // Presses made before the screen opened, or left unhandled when it
+    // closed, belong to no open screen. Only key events go: the ticks
+    // waiting in the queue still count when next handled.
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    }
+    Events().counting = on;
+}
 
 }  // namespace display
 

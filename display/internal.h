@@ -51,7 +51,7 @@ void HandlePendingEvents();               // handles every pending event, withou
 bool WaitAndHandleEvents();               // waits for one event, then handles all pending ones
 void HandleEvent(const SDL_Event& event);  // key presses and timer ticks
 void ResetKeyCounts();
-void SetKeyCounting(bool on);
+void SetKeyCounting(bool on);  // drops the key events still pending
 
 // Timers (timers.cpp): the SDL user event that carries a tick.
 std::uint32_t TimerEventType();

@@ -2,9 +2,13 @@
 // handled by KeyPressCount.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "internal.h"
 
 namespace {
+
+void OpenFullScreen() { ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr) << SDL_GetError(); }
 
 class Keys : public testing::Test {
 protected:
@@ -17,7 +21,7 @@ protected:
         CloseScreen();
         seam::Reset();
     }
-    void Open() { ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr) << SDL_GetError(); }
+    void Open() { OpenFullScreen(); }
 };
 
 TEST_F(Keys, PressesSinceTheLastCallForThatKeyThenZero) {
@@ -55,6 +59,52 @@ TEST_F(Keys, OpeningTheScreenClearsTheCounts) {
     seam::PressKey(KEY_SPACE);
     KeyPressCount('a');  // handles the press without asking about Space
     Open();
+    EXPECT_EQ(KeyPressCount(KEY_SPACE), 0);
+}
+
+// Presses still waiting in the queue when a screen opens were made while no
+// screen was open (or on the one before): none of them counts.
+TEST_F(Keys, PressesFromBeforeTheOpeningDoNotCount) {
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"before the first opening", [] { seam::PressKey(KEY_SPACE); }},
+        {"on the screen before, never asked, then closed",
+         [] {
+             OpenFullScreen();
+             seam::PressKey(KEY_SPACE);
+             CloseScreen();
+         }},
+        {"on the screen before, never asked, which the opening closes",
+         [] {
+             OpenFullScreen();
+             seam::PressKey(KEY_SPACE);
+         }},
+        {"after the screen before was closed",
+         [] {
+             OpenFullScreen();
+             CloseScreen();
+             seam::PressKey(KEY_SPACE);
+             seam::PressKey('a');
+         }},
+    };
+    for (const auto& [what, before] : cases) {
+        SCOPED_TRACE(what);
+        before();
+        Open();
+        EXPECT_EQ(KeyPressCount(KEY_SPACE), 0);
+        EXPECT_EQ(KeyPressCount('a'), 0);
+        seam::PressKey(KEY_SPACE);  // and the new screen counts its own
+        EXPECT_EQ(KeyPressCount(KEY_SPACE), 1);
+    }
+}
+
+TEST_F(Keys, TicksWaitingInTheQueueOutliveTheDroppedPresses) {
+    seam::SetVirtualTicks(false);  // real ticks; a window below needs no vsync trial
+    const TTimerPtr timer = CreateTickTimer(100);
+    const Uint32 tick = display::TimerEventType();
+    while (SDL_PumpEvents(), SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, tick, tick) == 0) SDL_Delay(5);
+    seam::PressKey(KEY_SPACE);
+    ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr) << SDL_GetError();
+    EXPECT_GE(SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, tick, tick), 1);
     EXPECT_EQ(KeyPressCount(KEY_SPACE), 0);
 }
 
