@@ -1,7 +1,7 @@
 // Periodic tick timers. SDL's timer thread only posts an event per tick; the
-// tick is counted when the main thread handles its events. Each tick is
-// scheduled against its absolute time from the timer's start, so the ticks
-// do not drift the way a plain periodic SDL timer does.
+// tick is counted when the main thread handles its events. Ticks come due at
+// absolute times from the timer's start, so they do not drift the way a plain
+// periodic SDL timer does.
 #include <time.h>
 
 #include <array>
@@ -64,15 +64,20 @@ Uint32 OnTimer(Uint32, void* param) {
         slot.postingGeneration = generation;
         slot.posted = 0;
     }
-    const std::uint64_t posted = ++slot.posted;
-
+    // SDL's timer thread often comes late (at 1 ms periods nearly always):
+    // post every tick that has come due since the timer started, so that the
+    // count keeps the rate over time. A tick the full queue refuses is
+    // posted at the next call.
     const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t start = slot.startMs.load();
+    const std::uint64_t period = slot.periodMs.load();
+    const std::uint64_t due = now > start ? (now - start) / period : 0;
     SDL_Event event{};
     event.type = Timers().eventType.load();
     event.user.code = id;
-    SDL_PushEvent(&event);
+    while (slot.posted < due && SDL_PushEvent(&event) > 0) ++slot.posted;
 
-    const std::uint64_t next = slot.startMs.load() + (posted + 1) * slot.periodMs.load();
+    const std::uint64_t next = start + (slot.posted + 1) * period;
     return next > now ? static_cast<Uint32>(next - now) : 1;
 }
 
