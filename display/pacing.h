@@ -2,14 +2,17 @@
 // that it runs on readings a test controls. All times are microseconds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace display {
 
-// Trial presentations with vertical sync, made when a full screen opens with
-// a refresh rate r: vsync is trusted only when three presentations in a row
-// each lasted 1000/r whole milliseconds, give or take 1. The trial lasts at
-// most one second.
+// Trial presentations with vertical sync, made when a full screen opens. With
+// a refresh rate r, vsync is trusted only when three presentations in a row
+// each lasted 1000/r whole milliseconds, give or take 1. With none (0) there
+// is no slot to compare with: vsync is trusted when three in a row each
+// lasted a display's period, 5 to 50 whole milliseconds, all within 1 of the
+// middle one. The trial lasts at most one second.
 class VsyncTrial {
 public:
     VsyncTrial(int refreshRate, std::uint64_t startMicros);
@@ -20,8 +23,11 @@ public:
     bool VsyncPaces() const { return passed_; }
 
 private:
-    std::int64_t slotMs_;
+    bool RowIsOnePeriod() const;
+
+    std::int64_t slotMs_;  // 0: no rate
     std::uint64_t start_;
+    std::array<std::int64_t, 3> row_{};  // the last presentations' whole milliseconds, newest last
     int inARow_ = 0;
     bool passed_ = false;
     bool timeUp_ = false;

@@ -72,11 +72,19 @@ void PresentBackBuffer(ScreenContext& s) {
     SDL_SetRenderTarget(s.renderer, s.backBuffer);
 }
 
-// A renderer's word that vsync is on is not trusted: in full screen with a
-// refresh rate, present with vsync for up to a second and time it.
-bool VsyncPacesPresents(ScreenContext& s) {
+// The display's refresh rate as the system reports it; 0 when unknown.
+int DisplayRate(const ScreenContext& s) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+// A renderer's word that vsync is on is not trusted: in full screen, present
+// with vsync for up to a second and time it (rate 0: against no known rate).
+bool VsyncPacesPresents(ScreenContext& s, int rate) {
     if (SDL_RenderSetVSync(s.renderer, 1) != 0) return false;
-    VsyncTrial trial(s.refreshRate, NowMicros());
+    VsyncTrial trial(rate, NowMicros());
     while (!trial.Finished()) {
         const std::uint64_t begin = NowMicros();
         PresentBackBuffer(s);
@@ -98,13 +106,15 @@ void SettlePacing(ScreenContext& s) {
     pacing = PacingContext{};
     if (Seam().virtualTicks) return;  // tests: present at once, no trial
     const bool fullScreen = s.depth != 0;
-    if (fullScreen && s.refreshRate == 0) {
-        if (SDL_RenderSetVSync(s.renderer, 1) == 0) pacing.mode = PacingContext::Vsync;
-    } else if (fullScreen && VsyncPacesPresents(s)) {
+    // Rate 0 in full screen asks for the display's own pace: its vsync when
+    // the trial shows that it holds, else a schedule at its reported rate,
+    // or at 60 when it reports none.
+    const int rate = s.refreshRate > 0 || !fullScreen ? s.refreshRate : DisplayRate(s);
+    if (fullScreen && VsyncPacesPresents(s, rate)) {
         pacing.mode = PacingContext::Vsync;
-    } else if (s.refreshRate > 0) {
+    } else if (rate > 0 || fullScreen) {
         pacing.mode = PacingContext::Schedule;
-        pacing.schedule.emplace(s.refreshRate, NowMicros());
+        pacing.schedule.emplace(rate > 0 ? rate : 60, NowMicros());
     }
 }
 

@@ -25,8 +25,8 @@ void ReportScreenAtExit() {
 
 void OpenForEnding() {
     std::atexit(ReportScreenAtExit);
-    // Rate 0: no vsync trial needed to prove the ending.
-    EmitConsoleText(OpenScreen(640, 480, 32, 0, 0) ? "open\n" : "none\n");
+    // A window: no vsync trial needed to prove the ending.
+    EmitConsoleText(OpenScreen(640, 480, 0, 0, 0) ? "open\n" : "none\n");
 }
 
 void Main() {

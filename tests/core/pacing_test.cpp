@@ -62,6 +62,17 @@ struct TrialCase {
     bool vsync;
 };
 
+// Feeds the presentations of a case to a trial.
+VsyncTrial RunTrial(const TrialCase& c) {
+    std::uint64_t now = 777 * kMs;
+    VsyncTrial trial(c.rate, now);
+    for (std::uint64_t lasted : c.lasted) {
+        trial.AddPresentation(now, now + lasted);
+        now += lasted;
+    }
+    return trial;
+}
+
 TEST(VsyncTrial, ThreeInARowWithinAMillisecondOfTheSlotTrustVsync) {
     const TrialCase cases[] = {
         {"steady 60 Hz", 60, {16667, 16667, 16667}, true, true},
@@ -75,28 +86,51 @@ TEST(VsyncTrial, ThreeInARowWithinAMillisecondOfTheSlotTrustVsync) {
         {"no wait at all", 60, {100, 100, 100, 100, 100}, false, false},
     };
     for (const auto& c : cases) {
-        std::uint64_t now = 777 * kMs;
-        VsyncTrial trial(c.rate, now);
-        for (std::uint64_t lasted : c.lasted) {
-            trial.AddPresentation(now, now + lasted);
-            now += lasted;
-        }
+        const VsyncTrial trial = RunTrial(c);
+        EXPECT_EQ(trial.Finished(), c.finished) << c.what;
+        EXPECT_EQ(trial.VsyncPaces(), c.vsync) << c.what;
+    }
+}
+
+// With no rate to compare with, three presentations in a row of one
+// display's period trust vsync.
+TEST(VsyncTrial, WithNoRateThreeInARowOfOnePlausiblePeriodTrustVsync) {
+    const TrialCase cases[] = {
+        {"60 Hz", 0, {16667, 16667, 16667}, true, true},
+        {"144 Hz", 0, {6944, 6944, 6944}, true, true},
+        {"30 Hz", 0, {33333, 33333, 33333}, true, true},
+        {"5 whole ms, the shortest", 0, {5000, 5999, 5000}, true, true},
+        {"50 whole ms, the longest", 0, {50999, 50000, 50999}, true, true},
+        {"4 whole ms: a present that did not wait", 0, {4999, 4999, 4999, 4999}, false, false},
+        {"51 whole ms", 0, {51000, 51000, 51000, 51000}, false, false},
+        {"no wait at all", 0, {2600, 2600, 2600, 2600, 2600}, false, false},
+        {"two are not enough", 0, {16667, 16667}, false, false},
+        {"within 1 of the middle one", 0, {15000, 17999, 16000}, true, true},
+        {"2 from the middle one is not", 0, {15000, 17000, 17000, 15000}, false, false},
+        {"uneven, then settled", 0, {16667, 33333, 16667, 16667, 16667}, true, true},
+        {"the row restarts", 0, {16667, 16667, 2000, 16667, 16667}, false, false},
+    };
+    for (const auto& c : cases) {
+        const VsyncTrial trial = RunTrial(c);
         EXPECT_EQ(trial.Finished(), c.finished) << c.what;
         EXPECT_EQ(trial.VsyncPaces(), c.vsync) << c.what;
     }
 }
 
 TEST(VsyncTrial, GivesUpAfterOneSecond) {
-    VsyncTrial trial(60, 0);
-    std::uint64_t now = 0;
-    int presents = 0;
-    while (!trial.Finished()) {
-        trial.AddPresentation(now, now + 8 * kMs);  // a 120 Hz display asked for 60
-        now += 8 * kMs;
-        ++presents;
+    // A 120 Hz display asked for 60; presents that do not wait, with no rate.
+    for (auto [rate, lasted] : {std::pair{60, 8 * kMs}, std::pair{0, 2 * kMs}}) {
+        VsyncTrial trial(rate, 0);
+        std::uint64_t now = 0;
+        std::uint64_t presents = 0;
+        while (!trial.Finished()) {
+            trial.AddPresentation(now, now + lasted);
+            now += lasted;
+            ++presents;
+        }
+        EXPECT_FALSE(trial.VsyncPaces()) << rate;
+        EXPECT_EQ(presents, 1000 * kMs / lasted) << rate;
     }
-    EXPECT_FALSE(trial.VsyncPaces());
-    EXPECT_EQ(presents, 125);
 }
 
 // FlipScreen(-1) itself, in a window at 60 Hz, on a clock whose time moves
@@ -177,6 +211,62 @@ TEST(FlipScreenPacing, AFullScreenWhoseVsyncPacesWaitsForIt) {
     for (int i = 0; i < 3; ++i) FlipScreen(-1);
     EXPECT_EQ(sleeps, 0);
     EXPECT_EQ(readings, 7);
+    CloseScreen();
+    seam::Reset();
+}
+
+// Full screen at rate 0 trusts vsync no more than at a rate: on a clock
+// where each trial present lasts 3 ms the vsync does not wait, and
+// FlipScreen sleeps by a schedule at 60 (the offscreen display reports no
+// rate).
+TEST(FlipScreenPacing, AFullScreenAtRate0WhoseVsyncDoesNotPaceUsesTheScheduleAt60) {
+    seam::Reset();
+    std::uint64_t now = 0, perReading = 3 * kMs;
+    std::vector<std::uint64_t> sleeps;
+    seam::SetClock([&] { return now += perReading; },
+                   [&](std::uint64_t micros) {
+                       sleeps.push_back(micros / kMs);
+                       now += micros;
+                   });
+    ASSERT_NE(OpenScreen(640, 480, 32, 0, 0), nullptr) << SDL_GetError();
+    EXPECT_GE(now, 1000 * kMs);  // the trial's second
+    perReading = 0;              // from here on time moves only when the layer sleeps
+    for (int i = 0; i < 4; ++i) FlipScreen(-1);
+    EXPECT_EQ(sleeps, (std::vector<std::uint64_t>{16, 17, 17, 16}));
+    CloseScreen();
+    seam::Reset();
+}
+
+// At rate 0, presents that each last a display's period trust vsync.
+TEST(FlipScreenPacing, AFullScreenAtRate0WhoseVsyncPacesWaitsForIt) {
+    seam::Reset();
+    std::uint64_t now = 0;
+    int readings = 0, sleeps = 0;
+    seam::SetClock(
+        [&] {
+            ++readings;
+            return now += 6 * kMs + 900;  // 144 Hz
+        },
+        [&](std::uint64_t) { ++sleeps; });
+    ASSERT_NE(OpenScreen(640, 480, 32, 0, 0), nullptr);
+    EXPECT_EQ(readings, 7);  // the start and three presents
+    for (int i = 0; i < 3; ++i) FlipScreen(-1);
+    EXPECT_EQ(sleeps, 0);
+    EXPECT_EQ(readings, 7);
+    CloseScreen();
+    seam::Reset();
+}
+
+// A window at rate 0 is not paced at all.
+TEST(FlipScreenPacing, AWindowAtRate0PresentsAtOnce) {
+    seam::Reset();
+    int readings = 0, sleeps = 0;
+    seam::SetClock([&] { return static_cast<std::uint64_t>(++readings) * kMs; },
+                   [&](std::uint64_t) { ++sleeps; });
+    ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr);
+    for (int i = 0; i < 3; ++i) FlipScreen(-1);
+    EXPECT_EQ(sleeps, 0);
+    EXPECT_EQ(readings, 0);
     CloseScreen();
     seam::Reset();
 }
