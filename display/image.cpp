@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "draw_internal.h"
 
@@ -44,7 +45,57 @@ struct PngWork {
     bool hasAlpha = false;
 };
 
+std::uint32_t ReadBe32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// libpng believes a chunk's declared length: it allocates a text chunk's
+// length before it finds the bytes missing, and a picture's rows before it
+// finds too little data for them. The whole file is in memory, so its chunk
+// list is checked first: every chunk within the bytes, the header first, the
+// end present, and no more pixels than the compressed data can hold.
+bool ChunksAreSound(std::span<const unsigned char> bytes) {
+    static constexpr unsigned char kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return false;
+    std::uint64_t width = 0, height = 0, bitsPerPixel = 0, compressed = 0;
+    bool interlaced = false;
+    std::size_t at = sizeof kSignature;
+    for (bool first = true;; first = false) {
+        if (bytes.size() - at < 12) return false;  // length, type and CRC at least
+        const unsigned char* chunk = bytes.data() + at;
+        const std::uint32_t length = ReadBe32(chunk);
+        if (length > 0x7FFFFFFFu || length > bytes.size() - at - 12) return false;
+        const std::string_view type(reinterpret_cast<const char*>(chunk + 4), 4);
+        if (first) {
+            if (type != "IHDR" || length != 13) return false;
+            width = ReadBe32(chunk + 8);
+            height = ReadBe32(chunk + 12);
+            const int depth = chunk[16], colorType = chunk[17];
+            const int channels = colorType == 0 || colorType == 3 ? 1
+                                 : colorType == 2                 ? 3
+                                 : colorType == 4                 ? 2
+                                 : colorType == 6                 ? 4
+                                                                  : 0;
+            bitsPerPixel = std::uint64_t(depth) * channels;
+            interlaced = chunk[20] != 0;
+            if (width > kMaxImageSide || height > kMaxImageSide || bitsPerPixel == 0) return false;
+        } else if (type == "IDAT") {
+            compressed += length;
+        } else if (type == "IEND") {
+            break;
+        }
+        at += 12 + std::size_t(length);
+    }
+    // zlib expands at most about 1032 to 1. The pixels' bytes, and a filter
+    // byte a row when not interlaced, must all come out of the data.
+    constexpr std::uint64_t kMostInflated = 1032;
+    const std::uint64_t raw = (width * height * bitsPerPixel + 7) / 8 + (interlaced ? 0 : height);
+    return raw <= (compressed + 1) * kMostInflated;
+}
+
 bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
+    if (!ChunksAreSound(bytes)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -59,6 +110,9 @@ bool DecodeInto(std::span<const unsigned char> bytes, PngWork& work) {
     }
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
     png_set_chunk_malloc_max(png, 8u << 20);
+    // Every ancillary chunk but tRNS is skipped in small reads, never held:
+    // none of them changes the pixels we ask for.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, &input, ReadFromMemory);
     png_read_info(png, info);
 

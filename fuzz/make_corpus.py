@@ -24,6 +24,12 @@ seeds = {
     "rgba.png": png(3, 3, 6, 8, lambda y: bytes([255, 255, 255, 128] * 3)),
     "rgb16.png": png(2, 2, 2, 16, lambda y: bytes(12)),
     "palette.png": png(4, 2, 3, 8, lambda y: bytes([0, 1, 2, 1])),
+    # A text chunk that declares 2 GiB in a 45-byte file, and 4096 x 4096
+    # pixels from a few compressed bytes: both once made the loader take that
+    # much memory before failing.
+    "huge-text-chunk.png": png(16, 16, 2, 8, lambda y: b"")[:33] + struct.pack(">I", 0x7FFFFFFF) + b"tEXt" + bytes(4),
+    "huge-pixels.png": png(4096, 4096, 2, 8, lambda y: b"")[:33]
+    + png(1, 1, 2, 8, lambda y: bytes(3))[33:],
 }
 os.makedirs(os.path.join(here, "corpus", "png"), exist_ok=True)
 for name, data in seeds.items():
