@@ -1,6 +1,6 @@
 // Pictures, fonts and the textured drawing they share: what draw.cpp,
 // image.cpp and font.cpp need from each other, and the loaders' entry points
-// that the fuzz targets call without a screen.
+// that the fuzz targets call.
 #pragma once
 
 #include <SDL.h>
@@ -236,8 +236,10 @@ private:
 };
 
 namespace display {
-// The font entry point the fuzz target calls: the font of these bytes, or
-// nullptr.
+// The loaders' entry points, which the fuzz targets call. The picture of
+// these bytes, or nullptr; the picture may decode them again while it lives.
+TImagePtr LoadImageFromBytes(std::span<const unsigned char> bytes, int flags);
+// The font of these bytes, or nullptr.
 TImageFontPtr LoadFontFromBytes(std::span<const unsigned char> bytes, int size, int style);
 // The built-in 8 x 16 font's rows for codes 32 to 127, leftmost pixel in the
 // high bit.

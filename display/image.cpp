@@ -361,10 +361,8 @@ private:
 
 }  // namespace
 
-TImagePtr LoadImageAsset(const std::string& url, int flags) {
-    const auto bytes = OpenEmbeddedAsset(url);
-    if (!bytes) return nullptr;
-    std::optional<Pixels> pixels = DecodePng(*bytes);
+TImagePtr display::LoadImageFromBytes(std::span<const unsigned char> bytes, int flags) {
+    std::optional<Pixels> pixels = DecodePng(bytes);
     if (!pixels) return nullptr;
     auto image = std::make_shared<TImage>();
     image->flags = EffectiveFlags(flags);
@@ -374,9 +372,14 @@ TImagePtr LoadImageAsset(const std::string& url, int flags) {
     TImage::Frame& frame = image->frames.emplace_back();
     frame.argb = std::move(pixels->argb);
     // Only a dynamic picture's pixels change; the others can be decoded again.
-    if (!(image->flags & DYNAMICIMAGE)) frame.encoded = *bytes;
+    if (!(image->flags & DYNAMICIMAGE)) frame.encoded = bytes;
     frame.binaryAlpha = AlphaIsBinary(frame.argb.data(), frame.argb.size());
     return image;
+}
+
+TImagePtr LoadImageAsset(const std::string& url, int flags) {
+    const auto bytes = OpenEmbeddedAsset(url);
+    return bytes ? LoadImageFromBytes(*bytes, flags) : nullptr;
 }
 
 void CenterImageHandle(const TImagePtr& image) {
