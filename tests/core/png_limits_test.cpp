@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -108,11 +109,13 @@ TEST(PngLimits, TheMostCompressedPicturesStillLoad) {
 }
 
 // Chunks the loader never uses, each with an honest length, change nothing
-// of the picture drawn.
+// of the picture drawn. Drawn on SDL's software renderer (the dummy driver),
+// so that the whole suite can run with leak checking.
 TEST(PngLimits, AncillaryChunksAreSkipped) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     seam::Reset();
     seam::SetVirtualTicks(true);
-    ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr) << SDL_GetError();
+    ASSERT_NE(OpenScreen(640, 480, 0, 0, 0), nullptr) << SDL_GetError();
     std::string rows;
     for (int y = 0; y < 2; ++y) rows += std::string{0, char(200), 10, char(20 + y), 30, char(40 + y), 50};
     const std::string ancillary = Chunk("gAMA", Be32(45455)) + Chunk("sRGB", std::string(1, '\0')) +
