@@ -9,23 +9,22 @@ VsyncTrial::VsyncTrial(int refreshRate, std::uint64_t startMicros)
 
 void VsyncTrial::AddPresentation(std::uint64_t beginMicros, std::uint64_t endMicros) {
     if (Finished()) return;
-    const auto lastedMs = static_cast<std::int64_t>((endMicros - beginMicros) / 1000);
+    const std::uint64_t lasted = endMicros - beginMicros;
+    const auto lastedMs = static_cast<std::int64_t>(lasted / 1000);
     if (slotMs_ > 0) {
         const std::int64_t off = lastedMs - slotMs_;
         inARow_ = off >= -1 && off <= 1 ? inARow_ + 1 : 0;
+        passed_ = inARow_ >= 3;
     } else {
         // Shorter is a present that did not wait; longer no display's period.
-        inARow_ = lastedMs >= 5 && lastedMs <= 50 ? std::min(inARow_ + 1, 3) : 0;
+        const int wanted = static_cast<int>(row_.size());
+        inARow_ = lastedMs >= 5 && lastedMs <= 50 ? std::min(inARow_ + 1, wanted) : 0;
+        std::rotate(row_.begin(), row_.begin() + 1, row_.end());
+        row_.back() = lasted;
+        const auto [shortest, longest] = std::minmax_element(row_.begin(), row_.end());
+        passed_ = inARow_ == wanted && *longest - *shortest <= 1000;
     }
-    row_ = {row_[1], row_[2], lastedMs};
-    passed_ = inARow_ >= 3 && (slotMs_ > 0 || RowIsOnePeriod());
     timeUp_ = endMicros - start_ >= 1000000;
-}
-
-bool VsyncTrial::RowIsOnePeriod() const {
-    std::array<std::int64_t, 3> sorted = row_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[1] - sorted[0] <= 1 && sorted[2] - sorted[1] <= 1;
 }
 
 FrameSchedule::FrameSchedule(int refreshRate, std::uint64_t nowMicros)

@@ -10,9 +10,10 @@ namespace display {
 // Trial presentations with vertical sync, made when a full screen opens. With
 // a refresh rate r, vsync is trusted only when three presentations in a row
 // each lasted 1000/r whole milliseconds, give or take 1. With none (0) there
-// is no slot to compare with: vsync is trusted when three in a row each
-// lasted a display's period, 5 to 50 whole milliseconds, all within 1 of the
-// middle one. The trial lasts at most one second.
+// is no slot to compare with, so more must agree: five in a row, each a
+// display's period (5 to 50 whole milliseconds), all within a millisecond of
+// each other; the presents of a busy machine that happen to be slow seldom
+// agree so closely. The trial lasts at most one second.
 class VsyncTrial {
 public:
     VsyncTrial(int refreshRate, std::uint64_t startMicros);
@@ -23,11 +24,9 @@ public:
     bool VsyncPaces() const { return passed_; }
 
 private:
-    bool RowIsOnePeriod() const;
-
     std::int64_t slotMs_;  // 0: no rate
     std::uint64_t start_;
-    std::array<std::int64_t, 3> row_{};  // the last presentations' whole milliseconds, newest last
+    std::array<std::uint64_t, 5> row_{};  // the last presentations' lengths, newest last
     int inARow_ = 0;
     bool passed_ = false;
     bool timeUp_ = false;

@@ -92,23 +92,23 @@ TEST(VsyncTrial, ThreeInARowWithinAMillisecondOfTheSlotTrustVsync) {
     }
 }
 
-// With no rate to compare with, three presentations in a row of one
+// With no rate to compare with, five presentations in a row of one
 // display's period trust vsync.
-TEST(VsyncTrial, WithNoRateThreeInARowOfOnePlausiblePeriodTrustVsync) {
+TEST(VsyncTrial, WithNoRateFiveInARowOfOnePlausiblePeriodTrustVsync) {
     const TrialCase cases[] = {
-        {"60 Hz", 0, {16667, 16667, 16667}, true, true},
-        {"144 Hz", 0, {6944, 6944, 6944}, true, true},
-        {"30 Hz", 0, {33333, 33333, 33333}, true, true},
-        {"5 whole ms, the shortest", 0, {5000, 5999, 5000}, true, true},
-        {"50 whole ms, the longest", 0, {50999, 50000, 50999}, true, true},
-        {"4 whole ms: a present that did not wait", 0, {4999, 4999, 4999, 4999}, false, false},
-        {"51 whole ms", 0, {51000, 51000, 51000, 51000}, false, false},
-        {"no wait at all", 0, {2600, 2600, 2600, 2600, 2600}, false, false},
-        {"two are not enough", 0, {16667, 16667}, false, false},
-        {"within 1 of the middle one", 0, {15000, 17999, 16000}, true, true},
-        {"2 from the middle one is not", 0, {15000, 17000, 17000, 15000}, false, false},
-        {"uneven, then settled", 0, {16667, 33333, 16667, 16667, 16667}, true, true},
-        {"the row restarts", 0, {16667, 16667, 2000, 16667, 16667}, false, false},
+        {"60 Hz", 0, {16667, 16667, 16667, 16667, 16667}, true, true},
+        {"four are not enough", 0, {16667, 16667, 16667, 16667}, false, false},
+        {"144 Hz", 0, {6944, 6944, 6944, 6944, 6944}, true, true},
+        {"30 Hz", 0, {33333, 33333, 33333, 33333, 33333}, true, true},
+        {"5 whole ms, the shortest", 0, {5000, 5400, 5999, 5500, 5000}, true, true},
+        {"50 whole ms, the longest", 0, {50999, 50000, 50500, 50999, 50000}, true, true},
+        {"4 whole ms: a present that did not wait", 0, {4999, 4999, 4999, 4999, 4999, 4999}, false, false},
+        {"51 whole ms", 0, {51000, 51000, 51000, 51000, 51000, 51000}, false, false},
+        {"no wait at all", 0, {2600, 2600, 2600, 2600, 2600, 2600}, false, false},
+        {"more than a millisecond apart", 0, {16000, 17001, 16500, 16500, 16500}, false, false},
+        {"a busy machine's slow presents", 0, {7100, 7800, 8100, 6400, 7500, 7000, 7900}, false, false},
+        {"uneven, then settled", 0, {16667, 33333, 16667, 16667, 16667, 16667, 16667}, true, true},
+        {"the row restarts", 0, {16667, 16667, 16667, 16667, 2000, 16667, 16667, 16667, 16667}, false, false},
     };
     for (const auto& c : cases) {
         const VsyncTrial trial = RunTrial(c);
@@ -249,10 +249,10 @@ TEST(FlipScreenPacing, AFullScreenAtRate0WhoseVsyncPacesWaitsForIt) {
         },
         [&](std::uint64_t) { ++sleeps; });
     ASSERT_NE(OpenScreen(640, 480, 32, 0, 0), nullptr);
-    EXPECT_EQ(readings, 7);  // the start and three presents
+    EXPECT_EQ(readings, 11);  // the start and five presents
     for (int i = 0; i < 3; ++i) FlipScreen(-1);
     EXPECT_EQ(sleeps, 0);
-    EXPECT_EQ(readings, 7);
+    EXPECT_EQ(readings, 11);
     CloseScreen();
     seam::Reset();
 }
