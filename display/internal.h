@@ -31,6 +31,7 @@ struct ScreenContext {
     bool open = false;
     bool software = false;  // SDL's software renderer (the last fallback)
     std::uint64_t generation = 0;
+    std::string openError;  // why the last OpenScreen gave none
 };
 ScreenContext& Screen();
 
@@ -47,8 +48,8 @@ DrawContext& DrawState();
 void ResetDrawState();
 
 // Keyboard and event handling (events.cpp).
-void HandlePendingEvents();               // handles every pending event, without waiting
-bool WaitAndHandleEvents();               // waits for one event, then handles all pending ones
+void HandlePendingEvents();                // handles every pending event, without waiting
+bool WaitAndHandleEvents();                // waits for one event, then handles all pending ones
 void HandleEvent(const SDL_Event& event);  // key presses and timer ticks
 void ResetKeyCounts();
 void SetKeyCounting(bool on);
@@ -64,23 +65,38 @@ std::optional<std::span<const unsigned char>> OpenEmbeddedAsset(const std::strin
 // Runtime (runtime.cpp): closes the screen on every way out.
 void RegisterExitHookOnce();
 void RunExitHooks();
+const std::string& ProgramName();  // the executable's file name
 // Thrown by EndProgram and FailProgram when the seam wants control back
 // (Seam().returnOnEnd); no std::exception, so nothing else catches it.
 struct ProgramEnded {
     int exitCode;
 };
 
+// The connection to the display server (connection.cpp). Losing it ends the
+// process with one line of ours. X11: Xlib's process-wide handlers, set
+// once the x11 driver is chosen; while X errors are collected they are kept
+// for TakeXError instead.
+void InstallXErrorHandlers();
+void CollectXErrors(bool on);
+// Waits for the server's answer to all that the window's connection sent,
+// then gives the first X error collected since the last call ("" if none).
+std::string TakeXError(SDL_Window* window);
+// Wayland: the open window's connection (nullptr: none), checked at each
+// flip.
+void WatchWaylandConnection(SDL_Window* window);
+void CheckWaylandConnection();
+
 // Test seam state (seam.cpp); see test_seam.h.
 struct SeamContext {
-    bool virtualTicks = false;         // WaitTick returns at once, no pacing, no vsync trial
-    bool returnOnEnd = false;          // EndProgram and FailProgram give control back to the test
-    std::function<void()> onFlip;      // called in FlipScreen before the present
+    bool virtualTicks = false;     // WaitTick returns at once, no pacing, no vsync trial
+    bool returnOnEnd = false;      // EndProgram and FailProgram give control back to the test
+    std::function<void()> onFlip;  // called in FlipScreen before the present
     std::function<void(const std::vector<std::uint32_t>&, int, int)> onPresent;  // the window's picture
-    std::function<void()> onPump;      // called each time events are handled
+    std::function<void()> onPump;                       // called each time events are handled
     std::function<void(const seam::DrawCall&)> onDraw;  // every draw, with its state
-    std::function<std::uint64_t()> clock;  // microseconds; pacing tests set it
-    std::function<void(std::uint64_t)> sleep;  // microseconds; pacing tests set it
-    std::function<std::uint32_t()> millisecondClock;  // MillisecondClock gives this when set
+    std::function<std::uint64_t()> clock;               // microseconds; pacing tests set it
+    std::function<void(std::uint64_t)> sleep;           // microseconds; pacing tests set it
+    std::function<std::uint32_t()> millisecondClock;    // MillisecondClock gives this when set
 };
 SeamContext& Seam();
 

@@ -22,7 +22,7 @@ void PlasmaTitleMain() {
     }
     InitPlatform();
 
-    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen");
+    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     HidePointer();
     SetDrawBlend(ALPHABLEND);
 
@@ -38,8 +38,8 @@ void PlasmaTitleMain() {
     int leftX = -640, rightX = 0, upperY = -480, lowerY = 0;
     int leftDX = 2, rightDX = -2, upperDY = 2, lowerDY = -2;
 
-    RunPlasmaTitle(frameTimer, leftPlasmaImage, rightPlasmaImage, upperPlasmaImage, lowerPlasmaImage, bigStarImage,
-                   leftX, rightX, upperY, lowerY, leftDX, rightDX, upperDY, lowerDY);
+    RunPlasmaTitle(frameTimer, leftPlasmaImage, rightPlasmaImage, upperPlasmaImage, lowerPlasmaImage,
+                   bigStarImage, leftX, rightX, upperY, lowerY, leftDX, rightDX, upperDY, lowerDY);
     // Returning ends the program; the screen's exit hook closes the screen.
 }
 

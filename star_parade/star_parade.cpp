@@ -25,7 +25,7 @@ void StarParadeMain() {
     InitPlatform();
 
     // The console reports the screen as opened only once it is.
-    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen");
+    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     EmitConsoleText("    <640*480*32 screen successfully opened>    ");
     HidePointer();
     EmitConsoleText("    <Mouse pointer hidden>    ");
@@ -88,8 +88,8 @@ void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenIm
             SetDrawColor(star->iColorR, star->iColorG, star->iColorB);
             SetDrawScale(star->fScaleX, star->fScaleY);
             SetDrawRotation(static_cast<float>(star->iRotation));
-            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage, static_cast<float>(star->iPosX),
-                        static_cast<float>(star->iPosY), 0);
+            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage,
+                        static_cast<float>(star->iPosX), static_cast<float>(star->iPosY), 0);
         }
 
         SetDrawRotation(0);
