@@ -202,7 +202,8 @@ std::string Reason(const std::string& why) { return why.empty() ? "SDL gives no 
 // Starts SDL's video on the chosen driver; gives why not.
 std::optional<std::string> StartVideo(int depth) {
     const DriverChoice choice = ChooseVideoDrivers();
-    if (!choice.asked && choice.named.empty()) return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    if (!choice.asked && choice.named.empty())
+        return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     if (choice.drivers.empty()) return "no display can be reached (" + choice.named + ")";
     // Set before SDL opens the display, so that its errors reach them too.
     if (NamesX11(choice.drivers)) InstallXErrorHandlers();

@@ -5,6 +5,7 @@
 // of address space.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,11 @@
 namespace {
 
 using namespace windowtest;
+
+// A file for a child's stream in the test's temporary folder.
+std::string TempFile(const std::string& name) {
+    return testing::TempDir() + "window_test_" + std::to_string(getpid()) + "_" + name;
+}
 
 int R(std::uint32_t p) { return int(p >> 16 & 255); }
 int G(std::uint32_t p) { return int(p >> 8 & 255); }
@@ -82,7 +88,7 @@ struct Played {
 // Starts the program on the server (SDL's driver left to the layer), waits
 // for a frame that `ready` accepts, presses Space once, waits for the end.
 Played PlayAndPressSpace(const XServer& x, const std::string& exe, std::vector<std::string> env = {},
-                      const std::function<bool(const Screenshot&)>& ready = Drawn) {
+                         const std::function<bool(const Screenshot&)>& ready = Drawn) {
     Played run;
     Launch launch;
     launch.argv = {exe};
@@ -305,13 +311,10 @@ TEST_P(LostDisplay, EndsTheProgramWithOneLineOfItsOwn) {
     ASSERT_TRUE(x.WaitForShot(program, Drawn, shot));
     if (c.loss == Loss::ServerShutDown) {
         x.ShutDown();
+    } else if (c.loss == Loss::ClientKilled) {
+        ASSERT_TRUE(x.KillClientOf(c.program));
     } else {
-        const Window window = x.FindWindow(c.program);
-        ASSERT_NE(window, 0u);
-        // As xkill and xdotool windowkill do, and as xdotool windowclose does.
-        if (c.loss == Loss::ClientKilled) XKillClient(x.X(), window);
-        if (c.loss == Loss::WindowDestroyed) XDestroyWindow(x.X(), window);
-        XSync(x.X(), False);
+        ASSERT_TRUE(x.DestroyWindowOf(c.program));
     }
     EXPECT_EQ(program.Wait(), 1);
     const std::string err = ReadFile(launch.err);

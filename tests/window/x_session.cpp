@@ -1,9 +1,7 @@
-// GoogleTest before Xlib, whose macros (None, Bool) would break it.
-#include <gtest/gtest.h>
-
 #include "x_session.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
@@ -224,9 +222,29 @@ Window FindClass(Display* x, Window window, const std::string& name, int depth) 
 }
 }  // namespace
 
-Window XServer::FindWindow(const std::string& program) const {
-    // A window manager puts a frame between the root and the window.
-    return x_ ? FindClass(x_, DefaultRootWindow(x_), program, 2) : 0;
+namespace {
+// A window manager puts a frame between the root and the window.
+Window FindWindow(Display* x, const std::string& program) {
+    return x ? FindClass(x, DefaultRootWindow(x), program, 2) : 0;
+}
+}  // namespace
+
+bool XServer::HasWindow(const std::string& program) const { return FindWindow(x_, program) != 0; }
+
+bool XServer::KillClientOf(const std::string& program) const {
+    const Window window = FindWindow(x_, program);
+    if (!window) return false;
+    XKillClient(x_, window);
+    XSync(x_, False);
+    return true;
+}
+
+bool XServer::DestroyWindowOf(const std::string& program) const {
+    const Window window = FindWindow(x_, program);
+    if (!window) return false;
+    XDestroyWindow(x_, window);
+    XSync(x_, False);
+    return true;
 }
 
 bool XServer::PointerHidden() const {
@@ -277,7 +295,7 @@ Weston::Weston(const XServer& x, int width, int height, int scale) {
     // Ready once its output's window is on the X server.
     const auto end = Clock::now() + kDeadline;
     while (!PastDeadline(end) && weston_->Running()) {
-        if (access((runtimeDir_ + "/" + socket_).c_str(), F_OK) == 0 && x.FindWindow("Weston Compositor")) {
+        if (access((runtimeDir_ + "/" + socket_).c_str(), F_OK) == 0 && x.HasWindow("Weston Compositor")) {
             up_ = true;
             return;
         }
@@ -310,10 +328,6 @@ void Weston::Stop() {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string TempFile(const std::string& name) {
-    return testing::TempDir() + "window_test_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace windowtest

@@ -3,7 +3,6 @@
 // generous deadline: the machine running the tests is often busy.
 #pragma once
 
-#include <X11/Xlib.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -13,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct _XDisplay;  // Xlib's Display; its macros stay out of the tests
 
 namespace windowtest {
 
@@ -66,7 +67,6 @@ public:
 
     bool Up() const { return x_ != nullptr; }
     const std::string& Name() const { return name_; }  // e.g. ":12"
-    Display* X() const { return x_; }
 
     // openbox, once it has announced itself on the root window.
     bool StartWindowManager();
@@ -80,8 +80,13 @@ public:
                      Screenshot& shot) const;
     // A real key press through the server's XTEST, as a user's.
     bool PressSpace() const;
-    // The top-level window whose WM_CLASS names the program, or 0.
-    Window FindWindow(const std::string& program) const;
+    // Whether a top-level window's WM_CLASS names the program.
+    bool HasWindow(const std::string& program) const;
+    // What xkill (and xdotool windowkill) do to the program's window: its
+    // connection is closed.
+    bool KillClientOf(const std::string& program) const;
+    // What xdotool windowclose does: the window is destroyed.
+    bool DestroyWindowOf(const std::string& program) const;
     // Whether the pointer's current picture shows no pixel at all.
     bool PointerHidden() const;
     void PointerAt(int& x, int& y) const;
@@ -89,7 +94,7 @@ public:
 private:
     std::unique_ptr<Process> server_, windowManager_;
     std::string name_;
-    Display* x_ = nullptr;
+    _XDisplay* x_ = nullptr;
 };
 
 // A Wayland compositor (weston, its X11 backend on `x`) with output scale
@@ -113,7 +118,5 @@ private:
 bool WestonAvailable();
 
 std::string ReadFile(const std::string& path);
-// A file name for a test's output in the test's temporary folder.
-std::string TempFile(const std::string& name);
 
 }  // namespace windowtest
