@@ -48,8 +48,8 @@ DrawContext& DrawState();
 void ResetDrawState();
 
 // Keyboard and event handling (events.cpp).
-void HandlePendingEvents();                // handles every pending event, without waiting
-bool WaitAndHandleEvents();                // waits for one event, then handles all pending ones
+void HandlePendingEvents();               // handles every pending event, without waiting
+bool WaitAndHandleEvents();               // waits for one event, then handles all pending ones
 void HandleEvent(const SDL_Event& event);  // key presses and timer ticks
 void ResetKeyCounts();
 void SetKeyCounting(bool on);
@@ -88,15 +88,15 @@ void CheckWaylandConnection();
 
 // Test seam state (seam.cpp); see test_seam.h.
 struct SeamContext {
-    bool virtualTicks = false;     // WaitTick returns at once, no pacing, no vsync trial
-    bool returnOnEnd = false;      // EndProgram and FailProgram give control back to the test
-    std::function<void()> onFlip;  // called in FlipScreen before the present
+    bool virtualTicks = false;         // WaitTick returns at once, no pacing, no vsync trial
+    bool returnOnEnd = false;          // EndProgram and FailProgram give control back to the test
+    std::function<void()> onFlip;      // called in FlipScreen before the present
     std::function<void(const std::vector<std::uint32_t>&, int, int)> onPresent;  // the window's picture
-    std::function<void()> onPump;                       // called each time events are handled
+    std::function<void()> onPump;      // called each time events are handled
     std::function<void(const seam::DrawCall&)> onDraw;  // every draw, with its state
-    std::function<std::uint64_t()> clock;               // microseconds; pacing tests set it
-    std::function<void(std::uint64_t)> sleep;           // microseconds; pacing tests set it
-    std::function<std::uint32_t()> millisecondClock;    // MillisecondClock gives this when set
+    std::function<std::uint64_t()> clock;  // microseconds; pacing tests set it
+    std::function<void(std::uint64_t)> sleep;  // microseconds; pacing tests set it
+    std::function<std::uint32_t()> millisecondClock;  // MillisecondClock gives this when set
 };
 SeamContext& Seam();
 

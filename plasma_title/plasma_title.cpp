@@ -38,8 +38,8 @@ void PlasmaTitleMain() {
     int leftX = -640, rightX = 0, upperY = -480, lowerY = 0;
     int leftDX = 2, rightDX = -2, upperDY = 2, lowerDY = -2;
 
-    RunPlasmaTitle(frameTimer, leftPlasmaImage, rightPlasmaImage, upperPlasmaImage, lowerPlasmaImage,
-                   bigStarImage, leftX, rightX, upperY, lowerY, leftDX, rightDX, upperDY, lowerDY);
+    RunPlasmaTitle(frameTimer, leftPlasmaImage, rightPlasmaImage, upperPlasmaImage, lowerPlasmaImage, bigStarImage,
+                   leftX, rightX, upperY, lowerY, leftDX, rightDX, upperDY, lowerDY);
     // Returning ends the program; the screen's exit hook closes the screen.
 }
 

@@ -88,8 +88,8 @@ void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenIm
             SetDrawColor(star->iColorR, star->iColorG, star->iColorB);
             SetDrawScale(star->fScaleX, star->fScaleY);
             SetDrawRotation(static_cast<float>(star->iRotation));
-            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage,
-                        static_cast<float>(star->iPosX), static_cast<float>(star->iPosY), 0);
+            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage, static_cast<float>(star->iPosX),
+                        static_cast<float>(star->iPosY), 0);
         }
 
         SetDrawRotation(0);
