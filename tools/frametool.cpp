@@ -23,9 +23,7 @@ int main(int argc, char** argv) {
     };
     const int frame = argc == 4 ? std::atoi(argv[2]) : 0;
     if (argc != 4 || !scenes.count(argv[1]) || frame < 1) {
-        std::fprintf(
-            stderr,
-            "usage: frametool lovescene|starparade|plasmatitle|cityintro <frame, from 1> <out.png>\n");
+        std::fprintf(stderr, "usage: frametool lovescene|starparade|plasmatitle|cityintro <frame, from 1> <out.png>\n");
         return 2;
     }
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
