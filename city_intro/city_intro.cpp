@@ -36,7 +36,8 @@ void CityIntroMain() {
 
     // Everything after this expects the screen, both pictures and the timer,
     // so a missing one stops the program with a line saying which.
-    if (OpenScreen(640, 480, 32, 60, 0) == nullptr) FailProgram("cannot open the 640x480 screen");
+    if (OpenScreen(640, 480, 32, 60, 0) == nullptr)
+        FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     HidePointer();
     SeedRandom(static_cast<int>(MillisecondClock()));
 

@@ -67,6 +67,9 @@ class TScreen;
 // display cannot be opened. depth != 0 opens it full screen.
 TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int flags);
 void CloseScreen();
+// Why the last OpenScreen gave nullptr, in words for a user (SDL's reason,
+// or ours); empty after one that opened.
+std::string OpenScreenError();
 // Presents the back buffer; -1 paces to the refresh rate given to OpenScreen.
 void FlipScreen(int syncMode);
 void HidePointer();

@@ -31,6 +31,7 @@ struct ScreenContext {
     bool open = false;
     bool software = false;  // SDL's software renderer (the last fallback)
     std::uint64_t generation = 0;
+    std::string openError;  // why the last OpenScreen gave none
 };
 ScreenContext& Screen();
 
@@ -64,11 +65,26 @@ std::optional<std::span<const unsigned char>> OpenEmbeddedAsset(const std::strin
 // Runtime (runtime.cpp): closes the screen on every way out.
 void RegisterExitHookOnce();
 void RunExitHooks();
+const std::string& ProgramName();  // the executable's file name
 // Thrown by EndProgram and FailProgram when the seam wants control back
 // (Seam().returnOnEnd); no std::exception, so nothing else catches it.
 struct ProgramEnded {
     int exitCode;
 };
+
+// The connection to the display server (connection.cpp). Losing it ends the
+// process with one line of ours. X11: Xlib's process-wide handlers, set
+// once the x11 driver is chosen; while X errors are collected they are kept
+// for TakeXError instead.
+void InstallXErrorHandlers();
+void CollectXErrors(bool on);
+// Waits for the server's answer to all that the window's connection sent,
+// then gives the first X error collected since the last call ("" if none).
+std::string TakeXError(SDL_Window* window);
+// Wayland: the open window's connection (nullptr: none), checked at each
+// flip.
+void WatchWaylandConnection(SDL_Window* window);
+void CheckWaylandConnection();
 
 // Test seam state (seam.cpp); see test_seam.h.
 struct SeamContext {

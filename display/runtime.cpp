@@ -96,13 +96,13 @@ void RecordExecutable(const char* argv0, bool enterFolder) {
     runtime.programName = name;
 }
 
+}  // namespace
+
 const std::string& ProgramName() {
     auto& runtime = Runtime();
     if (runtime.programName.empty()) RecordExecutable(nullptr, false);
     return runtime.programName;
 }
-
-}  // namespace
 
 void RegisterExitHookOnce() {
     if (Runtime().exitHookRegistered) return;

@@ -22,7 +22,7 @@ void PlasmaTitleMain() {
     }
     InitPlatform();
 
-    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen");
+    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     HidePointer();
     SetDrawBlend(ALPHABLEND);
 

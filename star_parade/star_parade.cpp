@@ -25,7 +25,7 @@ void StarParadeMain() {
     InitPlatform();
 
     // The console reports the screen as opened only once it is.
-    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen");
+    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     EmitConsoleText("    <640*480*32 screen successfully opened>    ");
     HidePointer();
     EmitConsoleText("    <Mouse pointer hidden>    ");

@@ -169,7 +169,7 @@ void StarsAndHeartsMain() {
     for (const EmbeddedAssetEntry& e : lovescene_assets) RegisterEmbeddedAsset(e.name, e.bytes, e.size);
     InitPlatform();
 
-    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen");
+    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     HidePointer();
     frameTimer = CreateTickTimer(50);
     if (!frameTimer) FailProgram("cannot create the 50-tick timer");

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if missing.
+# Installs the Debian packages that are missing:
+#   bash tools/deps.sh play   what building and playing a scene needs
+#   bash tools/deps.sh        that, and what the tests, the benchmark and CI need
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev libx11-dev
   libegl-mesa0 libgl1-mesa-dri
-  xvfb xdotool x11-apps
-  clang libclang-rt-14-dev
 )
+if [ "${1:-all}" != play ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool openbox weston libxfixes-dev
+    clang libclang-rt-14-dev
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -29,19 +29,24 @@ int main(int argc, char** argv) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const std::string out = argv[3];
     int presented = 0;
-    bool written = false;
+    bool reached = false, written = false;
     seam::SetVirtualTicks(true);
     // Seeded scenes get a fixed seed, so a screenshot can be made again.
     seam::SetMillisecondClock([] { return 20261214u; });
     seam::SetFlipHook([&] {
         if (++presented == frame) {
+            reached = true;
             written = seam::WritePng(out, seam::ReadBackBuffer(), 640, 480);
             seam::PressKey(32);
         }
     });
     const int code = seam::RunMain(scenes.at(argv[1]));
-    if (!written) {
+    if (!reached) {
         std::fprintf(stderr, "frametool: %s ended (exit code %d) before frame %d\n", argv[1], code, frame);
+        return 1;
+    }
+    if (!written) {
+        std::fprintf(stderr, "frametool: cannot write %s\n", out.c_str());
         return 1;
     }
     return 0;

@@ -9,7 +9,7 @@ case "$scene" in
   lovescene|starparade|plasmatitle|cityintro) ;;
   *) echo "play.sh: unknown scene '$scene' (lovescene, starparade, plasmatitle, cityintro)" >&2; exit 2 ;;
 esac
-bash tools/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target "$scene"
-exec "build/release/bin/$scene"
+bash tools/deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play --target "$scene"
+exec "build/play/bin/$scene"

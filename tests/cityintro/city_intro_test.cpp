@@ -213,6 +213,6 @@ TEST(CityIntroStartUp, NoDisplayStopsTheExecutableWithOneLine) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     std::ifstream in(err);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, "cityintro: cannot open the 640x480 screen\n");
+    EXPECT_EQ(text, "cityintro: cannot open the 640x480 screen: no_such_driver not available\n");
     std::remove(err.c_str());
 }

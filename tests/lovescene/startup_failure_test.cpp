@@ -31,10 +31,22 @@ Failure RunCapturingStderr() {
     return f;
 }
 
-TEST(LovesceneStartup, ScreenThatCannotOpenEndsWithOneLineAndExitCode1) {
-    // The real executable, with a video driver that does not exist.
+// The real executable where the screen cannot open: one line with the
+// reason, exit code 1, and nothing from the libraries it asked.
+struct NoScreen {
+    const char* name;
+    const char* environment;  // for env(1)
+    const char* line;
+};
+
+void PrintTo(const NoScreen& c, std::ostream* os) { *os << c.name; }
+
+class LovesceneNoScreen : public testing::TestWithParam<NoScreen> {};
+
+TEST_P(LovesceneNoScreen, EndsWithOneLineAndExitCode1) {
     const std::string command =
-        std::string("SDL_VIDEODRIVER=no-such-driver timeout 20 '") + LOVESCENE_EXE + "' 2>&1 >/dev/null";
+        std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") +
+        GetParam().environment + " timeout 60 '" + LOVESCENE_EXE + "' 2>&1 >/dev/null </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string errorText;
@@ -43,8 +55,21 @@ TEST(LovesceneStartup, ScreenThatCannotOpenEndsWithOneLineAndExitCode1) {
     const int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(errorText, "lovescene: cannot open the 640x480 screen\n");
+    EXPECT_EQ(errorText, std::string("lovescene: cannot open the 640x480 screen: ") + GetParam().line + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, LovesceneNoScreen,
+    testing::Values(
+        NoScreen{"UnknownDriver", "SDL_VIDEODRIVER=no-such-driver", "no-such-driver not available"},
+        NoScreen{"NoDisplayAtAll", "", "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        NoScreen{"XServerNotThere", "DISPLAY=:7999", "no display can be reached (DISPLAY=:7999)"},
+        // Asking the Wayland library without its runtime folder only makes it complain.
+        NoScreen{"WaylandWithoutRuntimeFolder", "WAYLAND_DISPLAY=wayland-7999",
+                 "no display can be reached (WAYLAND_DISPLAY=wayland-7999 but no XDG_RUNTIME_DIR)"},
+        NoScreen{"WaylandCompositorNotThere", "WAYLAND_DISPLAY=wayland-7999 XDG_RUNTIME_DIR=/tmp",
+                 "no display can be reached (WAYLAND_DISPLAY=wayland-7999)"}),
+    [](const testing::TestParamInfo<NoScreen>& info) { return std::string(info.param.name); });
 
 TEST(LovesceneStartup, TimerThatCannotBeMadeEndsBeforeAnyDrawing) {
     // Sixteen timers already run: no seventeenth can be made.

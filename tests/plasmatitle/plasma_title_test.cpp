@@ -379,5 +379,5 @@ TEST(PlasmaTitleExecutable, NoDisplayGivesOneLineAndExitCode1) {
         return ss.str();
     };
     EXPECT_EQ(slurp(out), "");
-    EXPECT_EQ(slurp(err), "plasmatitle: cannot open the 640x480 screen\n");
+    EXPECT_EQ(slurp(err), "plasmatitle: cannot open the 640x480 screen: no_such_driver not available\n");
 }

@@ -492,7 +492,7 @@ TEST(StarParadeStartUp, WithoutADisplayTheRealProgramSaysSoAndExitsWith1) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     // The screen is not reported as opened.
     EXPECT_EQ(ReadFile(out), "");
-    EXPECT_EQ(ReadFile(err), "starparade: cannot open the 640x480 screen\n");
+    EXPECT_EQ(ReadFile(err), "starparade: cannot open the 640x480 screen: no-such-driver not available\n");
 }
 
 std::string Escaped(const std::string& text) {
