@@ -5,7 +5,7 @@ gives exact area coverage at the edges (soft edges, no ringing).
 """
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
-from shapely.geometry import Polygon, MultiPolygon, GeometryCollection, Point, box
+from shapely.geometry import Polygon, MultiPolygon, GeometryCollection, Point
 from shapely import affinity
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"

@@ -5,7 +5,7 @@ from shapely.geometry import Polygon, Point, box, LineString
 from shapely.ops import unary_union
 from shapely import affinity
 
-from asset_raster import Canvas, ellipse, star_polygon, downscale_mask, save_png
+from raster import Canvas, ellipse, star_polygon, downscale_mask, save_png
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
