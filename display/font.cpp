@@ -174,8 +174,6 @@ void TImageFont::MakePicture(unsigned char code, Glyph& glyph) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (FT_Load_Glyph(face, index, load) != 0) return;
         FT_GlyphSlot slot = face->glyph;
-        glyph.exists = true;
-        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
         const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
         if (outline) {
             // The bitmap may take a pixel more on either side than the box.
@@ -188,10 +186,12 @@ void TImageFont::MakePicture(unsigned char code, Glyph& glyph) {
                 FT_Outline_Transform(&slot->outline, &m);
             }
         }
-        if (outline &&
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
             FT_Render_Glyph(slot, source_->smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
             return;
         }
+        glyph.exists = true;
+        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
         // Coverage as 0..255 whatever form the bitmap came in.
         FT_Bitmap gray;
         FT_Bitmap_Init(&gray);
