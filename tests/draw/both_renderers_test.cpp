@@ -1,5 +1,6 @@
-// Blend modes, tint, copies, grabbing and text: what must hold on SDL's
-// software renderer (the last fallback) as well as on OpenGL. This file runs on both.
+// Blend modes, tint, copies, mirroring and turning, grabbing, text and the
+// texture budget: what must hold on SDL's software renderer (the last
+// fallback) as well as on OpenGL. This file runs on both.
 #include <cmath>
 #include <cstdlib>
 
@@ -310,18 +311,26 @@ TEST_F(Renderers, TextInBothFonts) {
 
 namespace {
 
-const Rgb kGreen{0, 255, 0}, kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+
+// The back buffer read once, for tests that look at many pixels.
+struct Screenshot {
+    std::vector<std::uint32_t> pixels = seam::ReadBackBuffer();
+    Rgb At(int x, int y) const {
+        const std::uint32_t p = pixels[std::size_t(y) * 640 + x];
+        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    }
+};
 
 // Under mask blending nothing is mixed with what was there: a pixel of the
 // region is the background as it was, or the drawing's own colour (here
 // red, green 0). Gives how many were drawn.
 int DrawnOverGreen(int x0, int y0, int x1, int y1, const std::string& what) {
-    const std::vector<std::uint32_t> pixels = seam::ReadBackBuffer();
+    const Screenshot shot;
     int drawn = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[y * 640 + x];
-            const Rgb c{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            const Rgb c = shot.At(x, y);
             if (c == kGreen) continue;
             EXPECT_TRUE(c.g == 0 && c.b == 0 && c.r > 0) << what << ": " << c << " at " << x << "," << y;
             if (c.g != 0) return drawn;  // one is enough
@@ -408,32 +417,34 @@ TEST_F(Renderers, NegativeScaleMirrorsAboutTheHandle) {
     const TImagePtr picture = LoadPicture(4, 2, rgba, 0);
     ASSERT_NE(picture, nullptr);
     const struct {
-        float sx, sy, rotation, hx, hy;
+        float sx, sy, rotation, hx, hy, x, y;
     } cases[] = {
-        {-1, 1, 0, 0, 0},  {-3, 1, 0, 0, 0},   {1, -1, 0, 0, 0},   {-1, -1, 0, 0, 0}, {-2, 3, 0, 2, 1},
-        {-1, 1, 90, 1, 1}, {2, -1, 270, 0, 0}, {-1, 2, 180, 3, 0}, {1, 1, 90, 1, 1},  {2, 2, 0, 1, 1},
+        {-1, 1, 0, 0, 0, 100, 100},  {-3, 1, 0, 0, 0, 101, 100},   {1, -1, 0, 0, 0, 100, 99},
+        {-1, -1, 0, 0, 0, 100, 100}, {-2, 3, 0, 2, 1, 99, 101},    {-1, 1, 90, 1, 1, 100, 100},
+        {2, -1, 270, 0, 0, 101, 99}, {-1, 2, 180, 3, 0, 100, 100}, {1, 1, 90, 1, 1, 101, 100},
+        {2, 2, 0, 1, 1, 100, 101},
     };
-    const float x = 100, y = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.sx << "," << c.sy << " turned " << c.rotation
-                                        << " handle " << c.hx << "," << c.hy);
+                                        << " handle " << c.hx << "," << c.hy << " at " << c.x << "," << c.y);
         Paint(0, 0, 640, 480, kSky);
         picture->handleX = c.hx;
         picture->handleY = c.hy;
         SetDrawScale(c.sx, c.sy);
         SetDrawRotation(c.rotation);
-        DrawImageAt(picture, x, y, 0);
+        DrawImageAt(picture, c.x, c.y, 0);
         // Where each pixel's centre lies in the picture: the matrix undone.
         const double r = c.rotation * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
+        const Screenshot shot;
         int wrong = 0;
         for (int py = 80; py < 120; ++py) {
             for (int px = 80; px < 120; ++px) {
-                const double dx = px + 0.5 - x, dy = py + 0.5 - y;
+                const double dx = px + 0.5 - c.x, dy = py + 0.5 - c.y;
                 const double u = (cs * dx + sn * dy) / c.sx + c.hx, v = (-sn * dx + cs * dy) / c.sy + c.hy;
                 const bool inside = u >= 0 && v >= 0 && u < 4 && v < 2;
                 const Rgb expected = inside ? Texel(int(u), int(v)) : kSky;
-                if (ColorAt(px, py) != expected && ++wrong <= 3) {
-                    ADD_FAILURE() << px << "," << py << ": " << ColorAt(px, py) << " for " << expected;
+                if (shot.At(px, py) != expected && ++wrong <= 3) {
+                    ADD_FAILURE() << px << "," << py << ": " << shot.At(px, py) << " for " << expected;
                 }
             }
         }
@@ -452,12 +463,13 @@ TEST_F(Renderers, NegativeScaleMirrorsAboutTheHandle) {
         SetDrawRotation(0);
         SetDrawScale(m.sx, m.sy);
         DrawTextAt("A#", 300, 200);
+        const Screenshot shot;
         int wrong = 0;
         for (int py = 150; py < 250; ++py) {
             for (int px = 250; px < 350; ++px) {
                 const int u = int(std::floor((px + 0.5 - 300) / m.sx)),
                           v = int(std::floor((py + 0.5 - 200) / m.sy));
-                if ((ColorAt(px, py) == kWhite) != lit("A#", u, v) && ++wrong <= 3) {
+                if ((shot.At(px, py) == kWhite) != lit("A#", u, v) && ++wrong <= 3) {
                     ADD_FAILURE() << px << "," << py << " should be " << (lit("A#", u, v) ? "lit" : "dark");
                 }
             }
@@ -483,6 +495,7 @@ TEST_F(Renderers, TurnedSmoothPictureIsDrawnWhole) {
                 SetDrawRotation(angle);
                 DrawImageAt(square, 320, 240, 0);
                 const double r = angle * M_PI / 180.0, half = 8.0 * scale;
+                const Screenshot shot;
                 int wrong = 0, halfDrawn = 0;
                 for (int py = 200; py < 280; ++py) {
                     for (int px = 280; px < 360; ++px) {
@@ -491,7 +504,7 @@ TEST_F(Renderers, TurnedSmoothPictureIsDrawnWhole) {
                         const double u = std::cos(r) * dx + std::sin(r) * dy,
                                      v = -std::sin(r) * dx + std::cos(r) * dy;
                         const double outside = std::max(std::fabs(u), std::fabs(v)) - half;
-                        const int value = ColorAt(px, py).r;
+                        const int value = shot.At(px, py).r;
                         if (value >= 128) ++halfDrawn;
                         const bool ok = outside < -0.75 ? value >= 128 : outside > 0.75 ? value == 0 : true;
                         if (!ok && ++wrong <= 3) ADD_FAILURE() << px << "," << py << ": " << value;
