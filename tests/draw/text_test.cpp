@@ -271,42 +271,40 @@ TEST_F(Text, EveryGlyphDrawsAtVeryLargeSizes) {
 TEST_F(Text, GlyphsOnManySheetsKeepTheirPlaces) {
     // At 6000 pixels the test font's glyphs are thousands of pixels big: A
     // and D share a sheet, B has one of its own, made smaller as it is
-    // taller than any sheet; together they hold more than the budget, so
-    // drawing them in one line lets sheets go and makes them again.
+    // taller than any sheet. With their textures the two sheets hold more
+    // than the budget: A's lets B's go, and the last B is made again.
     const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 6000, SMOOTHFONT);
     ASSERT_NE(font, nullptr);
     SetTextFont(font);
-    EXPECT_EQ(MeasureTextWidth("BAD"), 2100 + 4200 + 1200);
+    EXPECT_EQ(MeasureTextWidth("BADB"), 2100 + 4200 + 1200 + 2100);
     // At scale 0.08 one pixel is 12.5 font units; the baseline lies 384
     // below y. B: x 0..144, 336 up to 96 down; A: x 216..456, 240 up; D: x
-    // 504..540, 240 up.
+    // 504..540, 240 up; B again from 600.
     std::set<std::pair<int, int>> expected;
     const int x = 20, y = -20, baseline = y + 384;
     AddBox(expected, x, baseline - 336, x + 144, baseline + 96);
     AddBox(expected, x + 216, baseline - 240, x + 456, baseline);
     AddBox(expected, x + 504, baseline - 240, x + 540, baseline);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ClearScreen();
-        SetDrawScale(0.08f, 0.08f);
-        DrawTextAt("BAD", float(x), float(y));
-        int wrong = 0;
-        for (int py = 0; py < 480; ++py) {
-            for (int px = 0; px < 640; ++px) {
-                // B's picture is magnified: its edges may move a pixel.
-                bool nearEdge = false;
-                for (int d : {-1, 1}) {
-                    nearEdge |= expected.count({px + d, py}) != expected.count({px, py});
-                    nearEdge |= expected.count({px, py + d}) != expected.count({px, py});
-                }
-                if (nearEdge) continue;
-                const bool lit = ColorAt(px, py) == kWhite;
-                if (lit != (expected.count({px, py}) > 0) && ++wrong <= 3) ADD_FAILURE() << px << "," << py;
+    AddBox(expected, x + 600, baseline - 336, x + 744, baseline + 96);
+    SetDrawScale(0.08f, 0.08f);
+    DrawTextAt("BADB", float(x), float(y));
+    const auto lit = LitIn(0, 0, 640, 480);
+    int wrong = 0;
+    for (int py = 0; py < 480; ++py) {
+        for (int px = 0; px < 640; ++px) {
+            // B's picture is magnified: its edges may move a pixel.
+            bool nearEdge = false;
+            for (int d : {-1, 1}) {
+                nearEdge |= expected.count({px + d, py}) != expected.count({px, py});
+                nearEdge |= expected.count({px, py + d}) != expected.count({px, py});
             }
+            if (nearEdge) continue;
+            if (lit.count({px, py}) != expected.count({px, py}) && ++wrong <= 3)
+                ADD_FAILURE() << px << "," << py;
         }
-        EXPECT_EQ(wrong, 0);
-        EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
     }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
 }
 
 TEST_F(Text, GlyphsLargerThanASheetDrawMagnified) {
