@@ -10,6 +10,7 @@
 // The executables are run on the X display in $DISPLAY (bench/run.sh starts
 // an Xvfb); without --bin that part is left out.
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -33,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "city_intro.h"
@@ -253,22 +255,24 @@ Trace TraceScene(void (*main)()) {
             }
             draw.font = it->second;
             const float baseline = static_cast<float>(font->Ascender());
+            FontCopy& copy = trace.fonts[it->second];
             float pen = 0.0f;
             for (char c : call.text) {
                 const TImageFont::Glyph& g = font->GetGlyph(static_cast<unsigned char>(c));
                 if (!g.exists) continue;
                 if (g.width > 0 && g.height > 0) {
-                    const float u0 = pen + static_cast<float>(g.left), v0 = baseline - static_cast<float>(g.top);
-                    GlyphQuad q{u0, v0, u0 + g.width, v0 + g.height, g.atlasX, g.atlasY, g.width, g.height,
-                                static_cast<unsigned char>(c)};
+                    // The scenes' fonts each fit on one sheet.
+                    if (g.sheet != 0) std::fprintf(stderr, "scene_bench: a glyph on a second sheet\n");
+                    GlyphQuad q{pen + g.x0,      baseline + g.y0, pen + g.x1,
+                                baseline + g.y1, g.sheetX,        g.sheetY,
+                                g.width,         g.height,        static_cast<unsigned char>(c)};
                     draw.glyphs.push_back(q);
                     fontGlyphs[it->second].push_back(q);
+                    copy.atlasWidth = font->SheetWidth(g.sheet);
+                    copy.atlasHeight = font->SheetHeight(g.sheet);
                 }
                 pen += g.advance;
             }
-            FontCopy& copy = trace.fonts[it->second];
-            copy.atlasWidth = font->AtlasWidth();
-            copy.atlasHeight = font->AtlasHeight();
             copy.filtered = font->Filtered();
             copy.binaryAlpha = font->BinaryAlpha();
         }
@@ -332,6 +336,7 @@ struct SdlDraw {
     SDL_Texture* texture = nullptr;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_Color color{255, 255, 255, 255};
+    int alphaTest = 0;  // mask blending on OpenGL: the smallest pixel alpha drawn
     SDL_FRect dst{};
     SDL_FPoint center{};
     double angle = 0;
@@ -342,8 +347,9 @@ struct SdlDraw {
 };
 
 struct FloorScene {
+    // (index, threshold, nearest)
+    std::map<std::tuple<int, int, bool>, SDL_Texture*> pictureTextures, fontTextures;
     std::vector<std::vector<SdlDraw>> frames;
-    std::map<std::pair<int, int>, SDL_Texture*> pictureTextures, fontTextures;  // (index, threshold)
 };
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, const std::vector<std::uint32_t>& argb, int w, int h, bool filtered,
@@ -358,12 +364,34 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, const std::vector<std::uint32_t>& argb
     return t;
 }
 
-// Blend mode, colour and mask threshold (0: none) for a traced draw.
-bool Setup(const seam::DrawCall& c, bool binaryAlpha, SDL_BlendMode& mode, SDL_Color& color, int& threshold) {
+// Mask blending as the layer draws it: on OpenGL with the alpha test (and
+// the colour replaced, the target's alpha kept), elsewhere a copy whose
+// alpha is cut at the threshold, sampled at the nearest pixel.
+struct AlphaTestGL {
+    bool usable = false;
+    void(APIENTRY* enable)(GLenum) = nullptr;
+    void(APIENTRY* disable)(GLenum) = nullptr;
+    void(APIENTRY* alphaFunc)(GLenum, GLclampf) = nullptr;
+    explicit AlphaTestGL(SDL_Renderer* r) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(r, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
+        enable = reinterpret_cast<decltype(enable)>(SDL_GL_GetProcAddress("glEnable"));
+        disable = reinterpret_cast<decltype(disable)>(SDL_GL_GetProcAddress("glDisable"));
+        alphaFunc = reinterpret_cast<decltype(alphaFunc)>(SDL_GL_GetProcAddress("glAlphaFunc"));
+        usable = enable && disable && alphaFunc;
+    }
+};
+
+// Blend mode, colour, cut threshold (0: none), alpha test threshold (0:
+// none) and nearest sampling for a traced draw.
+bool Setup(const seam::DrawCall& c, bool binaryAlpha, bool alphaTestGL, SDL_BlendMode& mode, SDL_Color& color,
+           int& threshold, int& alphaTest, bool& nearest) {
     const float alpha = !(c.alpha > 0.0f) ? 0.0f : std::min(c.alpha, 1.0f);
     auto ch = [](int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); };
     color = {ch(c.red), ch(c.green), ch(c.blue), static_cast<Uint8>(std::lround(alpha * 255.0f))};
     threshold = 0;
+    alphaTest = 0;
+    nearest = false;
     switch (c.blend) {
         case SOLIDBLEND: mode = SDL_BLENDMODE_NONE; return true;
         case ALPHABLEND: mode = SDL_BLENDMODE_BLEND; return true;
@@ -372,15 +400,23 @@ bool Setup(const seam::DrawCall& c, bool binaryAlpha, SDL_BlendMode& mode, SDL_C
         default: {
             const int t = MaskThreshold(alpha);
             if (t > 255) return false;
-            mode = SDL_BLENDMODE_BLEND;
             color.a = 255;
-            threshold = binaryAlpha ? 0 : t;
+            if (alphaTestGL) {
+                mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO,
+                                                  SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                                  SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+                alphaTest = t;
+            } else {
+                mode = SDL_BLENDMODE_BLEND;
+                threshold = binaryAlpha ? 0 : t;
+                nearest = true;
+            }
             return true;
         }
     }
 }
 
-FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
+FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace, bool alphaTestGL) {
     FloorScene floor;
     for (const auto& frame : trace.frames) {
         auto& out = floor.frames.emplace_back();
@@ -388,11 +424,13 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
             const seam::DrawCall& c = d.call;
             SdlDraw s{};
             int threshold = 0;
+            bool nearest = false;
             if (c.kind == seam::DrawCall::Image && d.picture >= 0) {
                 const PictureCopy& p = trace.pictures[d.picture];
-                if (!Setup(c, p.binaryAlpha, s.mode, s.color, threshold)) continue;
-                auto& tex = floor.pictureTextures[{d.picture, threshold}];
-                if (!tex) tex = MakeTexture(r, p.argb, p.width, p.height, p.filtered, threshold);
+                if (!Setup(c, p.binaryAlpha, alphaTestGL, s.mode, s.color, threshold, s.alphaTest, nearest))
+                    continue;
+                auto& tex = floor.pictureTextures[{d.picture, threshold, nearest}];
+                if (!tex) tex = MakeTexture(r, p.argb, p.width, p.height, p.filtered && !nearest, threshold);
                 s.kind = SdlDraw::Copy;
                 s.texture = tex;
                 s.dst = {c.x - p.handleX * c.scaleX, c.y - p.handleY * c.scaleY, p.width * c.scaleX,
@@ -401,9 +439,12 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
                 s.angle = c.rotation;
             } else if (c.kind == seam::DrawCall::Text && d.font >= 0) {
                 const FontCopy& f = trace.fonts[d.font];
-                if (!Setup(c, f.binaryAlpha, s.mode, s.color, threshold)) continue;
-                auto& tex = floor.fontTextures[{d.font, threshold}];
-                if (!tex) tex = MakeTexture(r, f.atlas, f.atlasWidth, f.atlasHeight, f.filtered, threshold);
+                if (!Setup(c, f.binaryAlpha, alphaTestGL, s.mode, s.color, threshold, s.alphaTest, nearest))
+                    continue;
+                auto& tex = floor.fontTextures[{d.font, threshold, nearest}];
+                if (!tex)
+                    tex = MakeTexture(r, f.atlas, f.atlasWidth, f.atlasHeight, f.filtered && !nearest,
+                                      threshold);
                 s.kind = SdlDraw::Text;
                 s.texture = tex;
                 s.x = c.x;
@@ -412,7 +453,7 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace) {
                 s.atlasW = static_cast<float>(f.atlasWidth);
                 s.atlasH = static_cast<float>(f.atlasHeight);
             } else if (c.kind == seam::DrawCall::Rect) {
-                if (!Setup(c, true, s.mode, s.color, threshold)) continue;
+                if (!Setup(c, true, false, s.mode, s.color, threshold, s.alphaTest, nearest)) continue;
                 if (c.blend != SOLIDBLEND && c.blend != ALPHABLEND && c.blend != LIGHTBLEND && c.blend != SHADEBLEND)
                     s.mode = SDL_BLENDMODE_NONE;
                 const float x0 = std::min(c.x, c.x + c.width * c.scaleX), x1 = std::max(c.x, c.x + c.width * c.scaleX);
@@ -447,7 +488,8 @@ std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererNam
         r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight) : nullptr;
     if (back) {
         rendererName = RendererName(r);
-        FloorScene floor = BuildFloor(r, trace);
+        const AlphaTestGL alphaTest(r);
+        FloorScene floor = BuildFloor(r, trace, alphaTest.usable);
         int outW = kWidth, outH = kHeight;
         SDL_GetRendererOutputSize(r, &outW, &outH);
         const double factor = std::min(double(outW) / kWidth, double(outH) / kHeight);
@@ -465,6 +507,11 @@ std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererNam
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
             for (const SdlDraw& d : frame) {
+                if (d.alphaTest) {
+                    SDL_RenderFlush(r);
+                    alphaTest.enable(GL_ALPHA_TEST);
+                    alphaTest.alphaFunc(GL_GEQUAL, (float(d.alphaTest) - 0.25f) / 255.0f);
+                }
                 switch (d.kind) {
                     case SdlDraw::Copy:
                         SDL_SetTextureBlendMode(d.texture, d.mode);
@@ -509,6 +556,10 @@ std::vector<double> TimeFloorFrames(const Trace& trace, std::string& rendererNam
                         SDL_SetRenderDrawColor(r, d.color.r, d.color.g, d.color.b, d.color.a);
                         SDL_RenderFillRect(r, &d.rect);
                         break;
+                }
+                if (d.alphaTest) {
+                    SDL_RenderFlush(r);
+                    alphaTest.disable(GL_ALPHA_TEST);
                 }
             }
             // The same point as our flip hook: the frame drawn, one pixel read.

@@ -1,6 +1,7 @@
 // The drawing state and the drawing every picture, glyph and rectangle goes
 // through: blend modes, tint, alpha, rotation and scale onto SDL_Renderer.
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,86 @@ int MaskThreshold(float alpha) {
     return t;
 }
 
+// The OpenGL renderer's alpha test, reached through SDL's loader: SDL has
+// none of its own, and with it a filtered picture stays smooth under mask
+// blending while each sampled pixel is still drawn whole or not at all.
+struct AlphaTest {
+    std::uint64_t generation = 0;
+    bool usable = false;
+    void(APIENTRY* enable)(GLenum) = nullptr;
+    void(APIENTRY* disable)(GLenum) = nullptr;
+    void(APIENTRY* alphaFunc)(GLenum, GLclampf) = nullptr;
+};
+
+AlphaTest& ScreenAlphaTest() {
+    static AlphaTest test;
+    const ScreenContext& s = Screen();
+    if (test.generation != s.generation) {
+        test = AlphaTest{};
+        test.generation = s.generation;
+        SDL_RendererInfo info;
+        if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
+            SDL_strcmp(info.name, "opengl") == 0) {
+            test.enable = reinterpret_cast<decltype(test.enable)>(SDL_GL_GetProcAddress("glEnable"));
+            test.disable = reinterpret_cast<decltype(test.disable)>(SDL_GL_GetProcAddress("glDisable"));
+            test.alphaFunc = reinterpret_cast<decltype(test.alphaFunc)>(SDL_GL_GetProcAddress("glAlphaFunc"));
+            test.usable = test.enable && test.disable && test.alphaFunc;
+        }
+    }
+    return test;
+}
+
+// Under the alpha test a passing pixel replaces the colour there; the back
+// buffer's own alpha, no part of what shows, is left as it is.
+SDL_BlendMode ReplaceColour() {
+    static const SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    return mode;
+}
+
 }  // namespace
+
+MaskScope::MaskScope(const DrawSetup& setup, SDL_Texture* texture) {
+    SDL_Renderer* renderer = Screen().renderer;
+    if (!renderer) return;
+    if (setup.alphaTest) {
+        AlphaTest& test = ScreenAlphaTest();
+        if (!test.usable) return;
+        SDL_RenderFlush(renderer);
+        // The renderer makes its context current for each of its commands;
+        // binding a texture is SDL's way of asking for that outside them.
+        if (SDL_GL_GetCurrentWindow() != Screen().window && texture) {
+            SDL_GL_BindTexture(texture, nullptr, nullptr);
+            SDL_GL_UnbindTexture(texture);
+        }
+        test.enable(GL_ALPHA_TEST);
+        // A quarter level below the threshold: alpha t passes and t - 1 does
+        // not, however the renderer rounds the reference or the texel.
+        test.alphaFunc(GL_GEQUAL, (static_cast<float>(setup.threshold) - 0.25f) / 255.0f);
+        alphaTest_ = true;
+    } else if (setup.nearest && texture) {
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(texture, &mode) == 0 && mode != SDL_ScaleModeNearest) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+            nearest_ = texture;
+        }
+    }
+}
+
+MaskScope::~MaskScope() {
+    SDL_Renderer* renderer = Screen().renderer;
+    if (!renderer) return;
+    if (alphaTest_) {
+        SDL_RenderFlush(renderer);
+        ScreenAlphaTest().disable(GL_ALPHA_TEST);
+    }
+    if (nearest_) {
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureScaleMode(nearest_, SDL_ScaleModeLinear);
+    }
+}
 
 DrawSetup CurrentDrawSetup(bool binaryAlpha) {
     const DrawContext& d = DrawState();
@@ -69,17 +149,26 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
             setup.mode = SDL_BLENDMODE_MOD;
             break;
         default: {
-            // Mask (and any value that names no mode): no alpha test in SDL, so draw a copy whose alpha is
-            // cut to 0 or 255 where pixel alpha times draw alpha reaches 128.
+            // Mask (and any value that names no mode): a pixel is drawn whole where pixel alpha times draw
+            // alpha reaches 128, and not at all elsewhere, after sampling. Without OpenGL's alpha test,
+            // draw a copy whose alpha is cut to 0 or 255, sampled at the nearest pixel, so that no edge
+            // is mixed again.
             const int threshold = MaskThreshold(alpha);
             if (threshold > 255) {
                 setup.draw = false;
                 break;
             }
             setup.mask = true;
-            setup.mode = SDL_BLENDMODE_BLEND;
+            setup.threshold = threshold;
             setup.color.a = 255;
-            setup.threshold = binaryAlpha ? 0 : threshold;
+            if (ScreenAlphaTest().usable) {
+                setup.alphaTest = true;
+                setup.mode = ReplaceColour();
+            } else {
+                setup.nearest = true;
+                setup.mode = SDL_BLENDMODE_BLEND;
+                setup.cut = binaryAlpha ? 0 : threshold;
+            }
             break;
         }
     }
@@ -89,6 +178,8 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
 Transform CurrentTransform(float originX, float originY) {
     const DrawContext& d = DrawState();
     Transform t{1.0f, 0.0f, 0.0f, 1.0f, originX, originY};
+    t.mirrorX = d.scaleX < 0.0f;
+    t.mirrorY = d.scaleY < 0.0f;
     if (d.rotation == 0.0f) {
         t.m00 = d.scaleX;
         t.m11 = d.scaleY;
@@ -105,11 +196,30 @@ Transform CurrentTransform(float originX, float originY) {
 
 void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
                     float t1, SDL_Color color) {
+    // Mirrored: the same corners with the same texture coordinates, but
+    // listed as an unmirrored quad would be.
+    Transform p = t;
+    if (t.mirrorX) {
+        p.m00 = -p.m00;
+        p.m10 = -p.m10;
+        const float left = -u1;
+        u1 = -u0;
+        u0 = left;
+        std::swap(s0, s1);
+    }
+    if (t.mirrorY) {
+        p.m01 = -p.m01;
+        p.m11 = -p.m11;
+        const float top = -v1;
+        v1 = -v0;
+        v0 = top;
+        std::swap(t0, t1);
+    }
     const int base = static_cast<int>(vertices.size());
-    vertices.push_back({t.Apply(u0, v0), color, {s0, t0}});
-    vertices.push_back({t.Apply(u1, v0), color, {s1, t0}});
-    vertices.push_back({t.Apply(u1, v1), color, {s1, t1}});
-    vertices.push_back({t.Apply(u0, v1), color, {s0, t1}});
+    vertices.push_back({p.Apply(u0, v0), color, {s0, t0}});
+    vertices.push_back({p.Apply(u1, v0), color, {s1, t0}});
+    vertices.push_back({p.Apply(u1, v1), color, {s1, t1}});
+    vertices.push_back({p.Apply(u0, v1), color, {s0, t1}});
     // The index pattern only grows; the same indices serve every batch.
     const std::size_t needed = static_cast<std::size_t>(base / 4 + 1) * 6;
     while (indices.size() < needed) {

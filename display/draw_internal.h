@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "internal.h"
+#include "texture_budget.h"
 
 namespace display {
 
@@ -54,8 +56,11 @@ public:
     // The pixels, row after row, when they are kept as 0xAARRGGBB; nullptr
     // when they have to be made with Fill.
     virtual const std::uint32_t* Argb() const { return nullptr; }
-    // Writes the width * height pixels to out; false when they cannot be had.
-    virtual bool Fill(std::uint32_t* out) const = 0;
+    // Writes the pixels of the rectangle, row after row, to out; false when
+    // they cannot be had.
+    virtual bool Fill(const SDL_Rect& rect, std::uint32_t* out) const = 0;
+    // Whether a part costs only its own share of making them all.
+    virtual bool CheapRectangles() const { return false; }
 
 protected:
     ~PixelSource() = default;
@@ -66,16 +71,18 @@ class ArgbSource final : public PixelSource {
 public:
     explicit ArgbSource(const std::uint32_t* argb) : argb_(argb) {}
     const std::uint32_t* Argb() const override { return argb_; }
-    bool Fill(std::uint32_t*) const override { return false; }
+    bool Fill(const SDL_Rect&, std::uint32_t*) const override { return false; }
 
 private:
     const std::uint32_t* argb_;
 };
 
-// The textures made from a picture's or an atlas's pixels for the open
-// screen: the pixels as they are and, for mask blending, copies whose alpha
-// is cut to 0 or 255 at a threshold. Each is made when first asked for, and
-// again after the screen is reopened or the pixels change.
+// The textures made from a picture's or a glyph sheet's pixels for the open
+// screen: the pixels as they are and, for mask blending where the renderer
+// has no alpha test, copies whose alpha is cut to 0 or 255 at a threshold.
+// Each is made when first asked for, made again after the screen is
+// reopened, and brought up to date where the pixels changed. The cut copies
+// count against the texture budget.
 class TextureCache {
 public:
     TextureCache() = default;
@@ -85,49 +92,86 @@ public:
     TextureCache& operator=(TextureCache&&) = delete;
     ~TextureCache();
 
-    // threshold 0: the pixels as they are; 1 to 255: alpha below the
-    // threshold becomes 0, the rest 255. nullptr when no screen is open or
-    // SDL cannot make the texture.
+    // threshold 0: the pixels as they are, sampled smoothly when filtered;
+    // 1 to 255: alpha below the threshold becomes 0, the rest 255, sampled
+    // at the nearest pixel. nullptr when no screen is open or SDL cannot
+    // make the texture.
     SDL_Texture* Get(const PixelSource& pixels, int width, int height, bool filtered, int threshold);
     SDL_Texture* Get(const std::uint32_t* argb, int width, int height, bool filtered, int threshold) {
         return Get(ArgbSource(argb), width, height, filtered, threshold);
     }
-    // The pixels changed: upload them again when next asked for.
-    void Changed() { stale_ = true; }
+    // The pixels changed, all of them or those of the rectangle: upload them
+    // again when next asked for.
+    void Changed();
+    void Changed(const SDL_Rect& rect);
+    // The bytes of the texture of the pixels as they are, for the open screen.
+    std::size_t PlainBytes() const;
+    // Destroys every texture.
+    void Clear();
 
 private:
-    void Forget();
-    void DestroyAll();
-    void DropCuts();
+    // A cut copy at one threshold; the budget may let it go.
+    struct Cut final : Budgeted {
+        int threshold = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t generation = 0;
+        int width = 0, height = 0;
+        SDL_Rect dirty{};  // what changed since it was uploaded
+        Cut() = default;
+        Cut(const Cut&) = delete;
+        Cut& operator=(const Cut&) = delete;
+        ~Cut();
+        std::size_t HeldBytes() const override;
+        void LetGo() override;
+    };
 
-    static constexpr int kMaxCuts = 8;
+    void DestroyAll();
 
     std::uint64_t generation_ = 0;
-    bool stale_ = false;       // the pixels changed since the textures were made
-    bool plainStale_ = false;  // texture_ holds pixels that changed since
     int width_ = 0, height_ = 0;
     SDL_Texture* texture_ = nullptr;
-    std::array<SDL_Texture*, 256> cut_{};
-    int cutCount_ = 0;
+    SDL_Rect plainDirty_{};
+    std::vector<std::unique_ptr<Cut>> cuts_;
 };
 
 // How the current drawing state draws a texture: nothing at all, or with this
-// SDL blend mode, vertex colour and mask-cut threshold.
+// SDL blend mode and vertex colour. Under mask blending a pixel either
+// replaces what is there or is not drawn: the OpenGL renderer tests each
+// sampled pixel's alpha against the threshold (alphaTest); other renderers
+// draw a cut copy at the nearest pixel.
 struct DrawSetup {
     bool draw = false;
-    bool mask = false;  // mask blending: pixels either replace or are not drawn
+    bool mask = false;
+    bool alphaTest = false;
+    bool nearest = false;  // sample at the nearest pixel whatever the picture's flag
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_Color color{255, 255, 255, 255};
-    int threshold = 0;  // for TextureCache::Get
+    int threshold = 0;  // mask: the smallest pixel alpha drawn
+    int cut = 0;        // for TextureCache::Get
 };
 // binaryAlpha: the pixels' alpha is only 0 or 255, so no cut copy is needed.
 DrawSetup CurrentDrawSetup(bool binaryAlpha);
 
+// Around the draws of one texture under the setup: the OpenGL alpha test, or
+// nearest sampling of a filtered texture; nothing for other setups.
+class MaskScope {
+public:
+    MaskScope(const DrawSetup& setup, SDL_Texture* texture);
+    MaskScope(const MaskScope&) = delete;
+    MaskScope& operator=(const MaskScope&) = delete;
+    ~MaskScope();
+
+private:
+    bool alphaTest_ = false;
+    SDL_Texture* nearest_ = nullptr;  // set back to smooth sampling afterwards
+};
+
 // The drawing state's matrix (cos r * sx, -sin r * sy; sin r * sx, cos r * sy)
-// applied about an origin.
+// applied about an origin; mirrorX and mirrorY when sx or sy is negative.
 struct Transform {
     float m00, m01, m10, m11;
     float ox, oy;
+    bool mirrorX = false, mirrorY = false;
     SDL_FPoint Apply(float u, float v) const { return {ox + m00 * u + m01 * v, oy + m10 * u + m11 * v}; }
 };
 Transform CurrentTransform(float originX, float originY);
@@ -139,7 +183,9 @@ struct QuadBatch {
     std::vector<int> indices;
     void Clear() { vertices.clear(); }
     // One quad: corners (u0,v0)-(u1,v1) in local units through t, texture
-    // coordinates s0,t0-s1,t1.
+    // coordinates s0,t0-s1,t1. A mirrored quad is given as the mirror image
+    // of the box with its texture coordinates swapped, so that every
+    // renderer fills and samples it as it does an unmirrored one.
     void Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
              float t1, SDL_Color color);
     // Draws the batch with one SDL_RenderGeometry call.
@@ -181,17 +227,21 @@ public:
 };
 
 // A font at one pixel size: FreeType's, or the built-in bitmap font. Glyph
-// pictures are made on first use and packed into one atlas, so a line of
-// text is one texture and one batch.
+// pictures are made on first use and packed onto sheets, so that a line of
+// text is a few textures and batches, usually one. Sheets count against the
+// texture budget; a glyph whose sheet was let go is made again when drawn.
 class TImageFont {
 public:
     struct Glyph {
         bool made = false;
         bool exists = false;  // the font has a glyph for this code
         float advance = 0.0f;
-        int left = 0, top = 0;  // bitmap's top-left corner from pen and baseline (top is upwards)
-        int width = 0, height = 0;
-        int atlasX = 0, atlasY = 0;
+        // The picture's box from pen and baseline, in pixels, y downwards.
+        float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+        int width = 0, height = 0;  // the picture on its sheet; 0 when it has none
+        int sheet = -1;             // where it stands, while that sheet's epoch is still epoch
+        std::uint32_t epoch = 0;
+        int sheetX = 0, sheetY = 0;
     };
 
     TImageFont() = default;
@@ -199,16 +249,20 @@ public:
     TImageFont& operator=(const TImageFont&) = delete;
     ~TImageFont();
 
-    // The glyph of a Latin-1 code, its picture made and packed on first use.
+    // The glyph of a Latin-1 code, its picture made and placed on first use.
     const Glyph& GetGlyph(unsigned char code);
+    // Makes sure the glyph's picture stands on a sheet, made again if its
+    // sheet was let go; false when it has no picture there.
+    bool Place(unsigned char code);
+    bool Placed(const Glyph& glyph) const;
     int Ascender() const { return ascender_; }
     bool Filtered() const { return filtered_; }
     bool BinaryAlpha() const { return binaryAlpha_; }
-    // The atlas texture for the open screen, cut for mask blending when
-    // threshold is not 0.
-    SDL_Texture* AtlasTexture(int threshold);
-    int AtlasWidth() const { return atlasWidth_; }
-    int AtlasHeight() const { return atlasHeight_; }
+    // A sheet's texture for the open screen, cut for mask blending when cut
+    // is not 0, and its size.
+    SDL_Texture* SheetTexture(int sheet, int cut);
+    int SheetWidth(int sheet) const;
+    int SheetHeight(int sheet) const;
 
     // The fonts font.cpp makes: from FreeType, and the built-in one.
     struct Source;
@@ -217,7 +271,8 @@ public:
     static TImageFont& BuiltIn();
 
 private:
-    void Make(unsigned char code, Glyph& glyph);
+    struct Sheet;
+    void MakePicture(unsigned char code, Glyph& glyph);
     bool Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch);
 
     std::array<Glyph, 256> glyphs_{};
@@ -225,14 +280,9 @@ private:
     int ascender_ = 0;
     bool filtered_ = false;
     bool binaryAlpha_ = true;
-    // The atlas as coverage, 1 byte a pixel, packWidth_ bytes a row; white
-    // ARGB pixels are made from it only to upload them. Its size is what
-    // the shelves packed so far cover.
-    std::vector<std::uint8_t> coverage_;
-    int packWidth_ = 0;
-    int atlasWidth_ = 0, atlasHeight_ = 0;
-    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-    display::TextureCache atlasTextures_;
+    int packWidth_ = 0;  // a sheet's width, unless its first glyph is wider
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    int openSheet_ = -1;  // the sheet new glyphs go onto
 };
 
 namespace display {

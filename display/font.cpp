@@ -1,8 +1,9 @@
 // Fonts and text: FreeType faces at one pixel size, glyph pictures packed
-// into one atlas per font, text drawn as one batch and measured by advances.
+// onto sheets, text drawn in batches and measured by advances.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,11 @@ FT_Library Library() {
     return library;
 }
 
-constexpr int kAtlasMaxSide = 4096;
-constexpr int kGlyphPad = 1;  // transparent border so smooth sampling never reaches a neighbour
+constexpr int kSheetSide = 4096;  // the largest sheet a font packs its glyphs onto
+constexpr int kGlyphPad = 1;      // transparent border so smooth sampling never reaches a neighbour
+// A glyph larger than this is drawn from a picture made at the largest size
+// a sheet holds, magnified.
+constexpr int kMaxPicture = kSheetSide - 2 * kGlyphPad;
 
 }  // namespace
 }  // namespace display
@@ -34,6 +38,40 @@ struct TImageFont::Source {
     std::vector<unsigned char> bytes;  // FreeType reads the face from these
     FT_Face face = nullptr;
     bool smooth = false;
+};
+
+// Glyph pictures as coverage, 1 byte a pixel, packed on shelves; white ARGB
+// pixels are made from it only to upload them. Its rows grow as the shelves
+// need them, doubling, up to kSheetSide. A sheet let go is empty again, and
+// its epoch tells the glyphs that stood on it.
+struct TImageFont::Sheet final : Budgeted {
+    int width = 0;
+    int height = 0;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    std::vector<std::uint8_t> coverage;  // width x height
+    std::uint32_t epoch = 1;
+    TextureCache textures;
+
+    std::size_t HeldBytes() const override { return coverage.capacity() + textures.PlainBytes(); }
+    void LetGo() override {
+        std::vector<std::uint8_t>().swap(coverage);
+        height = shelfX = shelfY = shelfHeight = 0;
+        textures.Clear();
+        ++epoch;
+    }
+    bool Empty() const { return height == 0; }
+
+    // Where a w x h box goes on the shelves, if it fits.
+    bool Fits(int w, int h, int& x, int& y) const {
+        if (w > width) return false;
+        x = shelfX;
+        y = shelfY;
+        if (x + w > width) {
+            x = 0;
+            y += shelfHeight;
+        }
+        return y + h <= kSheetSide;
+    }
 };
 
 TImageFont::~TImageFont() {
@@ -67,9 +105,8 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
     font->binaryAlpha_ = !src.smooth;
     const int cell =
         std::max(static_cast<int>((src.face->size->metrics.height + 63) >> 6), pixels) + 2 * kGlyphPad;
-    // Shelves as wide as 16 cells; the atlas itself is only as large as
-    // what is packed on them.
-    font->packWidth_ = std::clamp(cell * 16, 64, kAtlasMaxSide);
+    // Shelves as wide as 16 cells.
+    font->packWidth_ = std::clamp(cell * 16, 64, kSheetSide);
     return font;
 }
 
@@ -88,18 +125,33 @@ const TImageFont::Glyph& TImageFont::GetGlyph(unsigned char code) {
     Glyph& glyph = glyphs_[code];
     if (!glyph.made) {
         glyph.made = true;
-        Make(code, glyph);
+        MakePicture(code, glyph);
     }
     return glyph;
 }
 
-void TImageFont::Make(unsigned char code, Glyph& glyph) {
+bool TImageFont::Placed(const Glyph& glyph) const {
+    return glyph.width > 0 && glyph.sheet >= 0 && sheets_[glyph.sheet]->epoch == glyph.epoch;
+}
+
+bool TImageFont::Place(unsigned char code) {
+    Glyph& glyph = glyphs_[code];
+    const bool fresh = !glyph.made;
+    GetGlyph(code);
+    if (glyph.width <= 0) return false;
+    if (!fresh && !Placed(glyph)) MakePicture(code, glyph);
+    return Placed(glyph);
+}
+
+void TImageFont::MakePicture(unsigned char code, Glyph& glyph) {
     if (!source_) {
         if (code < 32 || code > 127) return;
         glyph.exists = true;
         glyph.advance = 8.0f;
-        glyph.left = 0;
-        glyph.top = kBuiltinAscender;
+        glyph.x0 = 0.0f;
+        glyph.y0 = -static_cast<float>(kBuiltinAscender);
+        glyph.x1 = 8.0f;
+        glyph.y1 = glyph.y0 + 16.0f;
         glyph.width = 8;
         glyph.height = 16;
         std::uint8_t coverage[16 * 8];
@@ -115,104 +167,149 @@ void TImageFont::Make(unsigned char code, Glyph& glyph) {
     const FT_UInt index = FT_Get_Char_Index(face, code);
     if (index == 0) return;
     const FT_Int32 load = source_->smooth ? FT_LOAD_DEFAULT : (FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO);
-    if (FT_Load_Glyph(face, index, load) != 0) return;
-    FT_GlyphSlot slot = face->glyph;
-    // A glyph too big for any atlas keeps its advance but has no picture;
-    // rendering it would only cost memory.
-    const FT_Pos limit = static_cast<FT_Pos>(kAtlasMaxSide - 2 * kGlyphPad - 2) << 6;
-    if (slot->metrics.width > limit || slot->metrics.height > limit) {
-        glyph.exists = true;
-        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-        return;
-    }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, source_->smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
-        return;
-    }
-    glyph.exists = true;
-    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    glyph.left = slot->bitmap_left;
-    glyph.top = slot->bitmap_top;
-
-    // Coverage as 0..255 whatever form the bitmap came in.
-    FT_Bitmap gray;
-    FT_Bitmap_Init(&gray);
-    const FT_Bitmap* bitmap = &slot->bitmap;
-    int levels = 256;
-    if (!bitmap->buffer) {
-        // A damaged font can give a glyph a size but no pixels.
-        bitmap = nullptr;
-    } else if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
-        levels = std::max<int>(bitmap->num_grays, 2);
-    } else if (FT_Bitmap_Convert(Library(), &slot->bitmap, &gray, 1) == 0) {
-        bitmap = &gray;
-        levels = std::max<int>(gray.num_grays, 2);
-    } else {
-        bitmap = nullptr;
-    }
-    const int w = bitmap ? static_cast<int>(bitmap->width) : 0;
-    const int h = bitmap ? static_cast<int>(bitmap->rows) : 0;
-    if (w > 0 && h > 0 && w <= kAtlasMaxSide - 2 * kGlyphPad && h <= kAtlasMaxSide - 2 * kGlyphPad) {
-        std::vector<std::uint8_t> coverage(std::size_t(w) * h);
-        for (int y = 0; y < h; ++y) {
-            const int row = bitmap->pitch >= 0 ? y : h - 1 - y;
-            const unsigned char* in =
-                bitmap->buffer + static_cast<std::ptrdiff_t>(row) * std::abs(bitmap->pitch);
-            for (int x = 0; x < w; ++x) {
-                coverage[std::size_t(y) * w + x] =
-                    static_cast<std::uint8_t>(std::min(255, in[x] * 255 / (levels - 1)));
+    // A glyph too big for a sheet is made smaller by the outline's
+    // transform and magnified back when drawn; try again smaller if the
+    // rendered bitmap still comes out too big.
+    double reduce = 1.0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (FT_Load_Glyph(face, index, load) != 0) return;
+        FT_GlyphSlot slot = face->glyph;
+        const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
+        if (outline) {
+            // The bitmap may take a pixel more on either side than the box.
+            const double side =
+                static_cast<double>(std::max(slot->metrics.width, slot->metrics.height)) / 64.0;
+            if (attempt == 0 && side + 2.0 > kMaxPicture) reduce = (kMaxPicture - 2.0) / side;
+            if (reduce < 1.0) {
+                const auto f = static_cast<FT_Fixed>(reduce * 65536.0);
+                FT_Matrix m{f, 0, 0, f};
+                FT_Outline_Transform(&slot->outline, &m);
             }
         }
-        glyph.width = w;
-        glyph.height = h;
-        if (!Pack(glyph, coverage.data(), w)) glyph.width = glyph.height = 0;
+        if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+            FT_Render_Glyph(slot, source_->smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
+            return;
+        }
+        glyph.exists = true;
+        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        // Coverage as 0..255 whatever form the bitmap came in.
+        FT_Bitmap gray;
+        FT_Bitmap_Init(&gray);
+        const FT_Bitmap* bitmap = &slot->bitmap;
+        int levels = 256;
+        if (!bitmap->buffer) {
+            // A damaged font can give a glyph a size but no pixels.
+            bitmap = nullptr;
+        } else if (bitmap->pixel_mode == FT_PIXEL_MODE_GRAY) {
+            levels = std::max<int>(bitmap->num_grays, 2);
+        } else if (FT_Bitmap_Convert(Library(), &slot->bitmap, &gray, 1) == 0) {
+            bitmap = &gray;
+            levels = std::max<int>(gray.num_grays, 2);
+        } else {
+            bitmap = nullptr;
+        }
+        const int w = bitmap ? static_cast<int>(bitmap->width) : 0;
+        const int h = bitmap ? static_cast<int>(bitmap->rows) : 0;
+        if (w > kMaxPicture || h > kMaxPicture) {
+            FT_Bitmap_Done(Library(), &gray);
+            if (!outline) return;
+            reduce *= 0.9 * kMaxPicture / std::max(w, h);
+            continue;
+        }
+        if (w > 0 && h > 0) {
+            glyph.width = w;
+            glyph.height = h;
+            glyph.x0 = static_cast<float>(slot->bitmap_left / reduce);
+            glyph.y0 = static_cast<float>(-slot->bitmap_top / reduce);
+            glyph.x1 = static_cast<float>((slot->bitmap_left + w) / reduce);
+            glyph.y1 = static_cast<float>((h - slot->bitmap_top) / reduce);
+            if (levels == 256 && bitmap->pitch > 0) {
+                Pack(glyph, bitmap->buffer, bitmap->pitch);
+            } else {
+                std::vector<std::uint8_t> coverage(std::size_t(w) * h);
+                for (int y = 0; y < h; ++y) {
+                    const int row = bitmap->pitch >= 0 ? y : h - 1 - y;
+                    const unsigned char* in =
+                        bitmap->buffer + static_cast<std::ptrdiff_t>(row) * std::abs(bitmap->pitch);
+                    for (int x = 0; x < w; ++x) {
+                        coverage[std::size_t(y) * w + x] =
+                            static_cast<std::uint8_t>(std::min(255, in[x] * 255 / (levels - 1)));
+                    }
+                }
+                Pack(glyph, coverage.data(), w);
+            }
+        }
+        FT_Bitmap_Done(Library(), &gray);
+        return;
     }
-    FT_Bitmap_Done(Library(), &gray);
 }
 
-// Places a glyph's coverage on the atlas, starting a new shelf below when
-// it does not fit on the current one; false when the atlas cannot grow
-// further. Glyphs placed before keep their places.
+// Places a glyph's coverage on the open sheet, or on a fresh one when it
+// does not fit there. Glyphs placed before keep their places.
 bool TImageFont::Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch) {
     const int w = glyph.width + 2 * kGlyphPad, h = glyph.height + 2 * kGlyphPad;
-    if (w > packWidth_) return false;
-    if (shelfX_ + w > packWidth_) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
+    if (w > kSheetSide || h > kSheetSide) return false;
+    int x = 0, y = 0;
+    if (openSheet_ < 0 || !sheets_[openSheet_]->Fits(w, h, x, y)) {
+        // A sheet let go before, or a new one.
+        auto empty = std::find_if(sheets_.begin(), sheets_.end(), [](const auto& s) { return s->Empty(); });
+        if (empty == sheets_.end()) {
+            sheets_.push_back(std::make_unique<Sheet>());
+            empty = sheets_.end() - 1;
+        }
+        openSheet_ = static_cast<int>(empty - sheets_.begin());
+        Sheet& fresh = **empty;
+        fresh.width = std::max(packWidth_, w);
+        fresh.Fits(w, h, x, y);
     }
-    if (shelfY_ + h > kAtlasMaxSide) return false;
-    if (shelfY_ + h > atlasHeight_) {
-        atlasHeight_ = shelfY_ + h;
-        coverage_.resize(std::size_t(packWidth_) * atlasHeight_, 0);
+    Sheet& sheet = *sheets_[openSheet_];
+    if (y != sheet.shelfY) sheet.shelfHeight = 0;
+    sheet.shelfX = x + w;
+    sheet.shelfY = y;
+    sheet.shelfHeight = std::max(sheet.shelfHeight, h);
+    if (y + h > sheet.height) {
+        sheet.height = std::min(kSheetSide, std::max(y + h, sheet.height * 2));
+        sheet.coverage.resize(std::size_t(sheet.width) * sheet.height, 0);
     }
-    glyph.atlasX = shelfX_ + kGlyphPad;
-    glyph.atlasY = shelfY_ + kGlyphPad;
-    for (int y = 0; y < glyph.height; ++y) {
-        std::copy_n(coverage + std::size_t(y) * pitch, glyph.width,
-                    coverage_.data() + std::size_t(glyph.atlasY + y) * packWidth_ + glyph.atlasX);
+    glyph.sheet = openSheet_;
+    glyph.epoch = sheet.epoch;
+    glyph.sheetX = x + kGlyphPad;
+    glyph.sheetY = y + kGlyphPad;
+    for (int row = 0; row < glyph.height; ++row) {
+        std::copy_n(coverage + std::size_t(row) * pitch, glyph.width,
+                    sheet.coverage.data() + std::size_t(glyph.sheetY + row) * sheet.width + glyph.sheetX);
     }
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
-    atlasWidth_ = std::max(atlasWidth_, shelfX_);
-    atlasTextures_.Changed();
+    sheet.textures.Changed({x, y, w, h});
+    UseBudgeted(sheet);
+    FitBudget(sheet);
     return true;
 }
 
-SDL_Texture* TImageFont::AtlasTexture(int threshold) {
+int TImageFont::SheetWidth(int sheet) const { return sheets_[sheet]->width; }
+int TImageFont::SheetHeight(int sheet) const { return sheets_[sheet]->height; }
+
+SDL_Texture* TImageFont::SheetTexture(int index, int cut) {
+    Sheet& sheet = *sheets_[index];
+    if (sheet.Empty()) return nullptr;
     // White pixels whose alpha is the coverage.
     struct Expanded final : PixelSource {
-        const TImageFont& font;
-        explicit Expanded(const TImageFont& f) : font(f) {}
-        bool Fill(std::uint32_t* out) const override {
-            for (int y = 0; y < font.atlasHeight_; ++y) {
-                const std::uint8_t* in = font.coverage_.data() + std::size_t(y) * font.packWidth_;
-                for (int x = 0; x < font.atlasWidth_; ++x) *out++ = std::uint32_t(in[x]) << 24 | 0xFFFFFFu;
+        const Sheet& sheet;
+        explicit Expanded(const Sheet& s) : sheet(s) {}
+        bool Fill(const SDL_Rect& r, std::uint32_t* out) const override {
+            for (int y = 0; y < r.h; ++y) {
+                const std::uint8_t* in = sheet.coverage.data() + std::size_t(r.y + y) * sheet.width + r.x;
+                for (int x = 0; x < r.w; ++x) *out++ = std::uint32_t(in[x]) << 24 | 0xFFFFFFu;
             }
             return true;
         }
+        bool CheapRectangles() const override { return true; }
     };
-    return atlasTextures_.Get(Expanded(*this), atlasWidth_, atlasHeight_, filtered_, threshold);
+    // Its cut copy must not push the sheet itself out.
+    const BudgetPin pin(sheet);
+    SDL_Texture* texture = sheet.textures.Get(Expanded(sheet), sheet.width, sheet.height, filtered_, cut);
+    UseBudgeted(sheet);
+    FitBudget(sheet);
+    return texture;
 }
 
 namespace display {
@@ -244,35 +341,59 @@ void DrawTextAt(const std::string& text, float x, float y) {
     ReportDraw(seam::DrawCall::Text, nullptr, text, x, y, 0.0f, 0.0f);
     if (!DrawTarget()) return;
     TImageFont& font = CurrentFont();
-    // Make every glyph first: packing may grow the atlas, which moves the
-    // texture coordinates of those already placed.
-    for (char c : text) font.GetGlyph(static_cast<unsigned char>(c));
+    // Place every glyph first: a sheet's texture is then brought up to date
+    // once for the whole line.
+    for (char c : text) font.Place(static_cast<unsigned char>(c));
     const DrawSetup setup = CurrentDrawSetup(font.BinaryAlpha());
     if (!setup.draw) return;
-    SDL_Texture* texture = font.AtlasTexture(setup.threshold);
-    if (!texture) return;
-    SDL_SetTextureBlendMode(texture, setup.mode);
 
     const Transform t = CurrentTransform(x, y);
-    const float sx = 1.0f / static_cast<float>(font.AtlasWidth());
-    const float sy = 1.0f / static_cast<float>(font.AtlasHeight());
     const float baseline = static_cast<float>(font.Ascender());
     QuadBatch& batch = SharedBatch();
     batch.Clear();
+    // One batch for each run of glyphs on the same sheet, in the text's
+    // order. A glyph whose sheet was let go meanwhile is placed again, after
+    // the batch so far is drawn.
+    int sheet = -1;
+    SDL_Texture* texture = nullptr;
+    float sx = 0.0f, sy = 0.0f;
+    auto flush = [&] {
+        if (texture && !batch.vertices.empty()) {
+            const MaskScope scope(setup, texture);
+            batch.Draw(texture);
+        }
+        batch.Clear();
+    };
     float pen = 0.0f;
     for (char c : text) {
-        const TImageFont::Glyph& g = font.GetGlyph(static_cast<unsigned char>(c));
+        const auto code = static_cast<unsigned char>(c);
+        const TImageFont::Glyph& g = font.GetGlyph(code);
         if (!g.exists) continue;
         if (g.width > 0 && g.height > 0) {
-            const float u0 = pen + static_cast<float>(g.left), v0 = baseline - static_cast<float>(g.top);
-            batch.Add(t, u0, v0, u0 + static_cast<float>(g.width), v0 + static_cast<float>(g.height),
-                      static_cast<float>(g.atlasX) * sx, static_cast<float>(g.atlasY) * sy,
-                      static_cast<float>(g.atlasX + g.width) * sx,
-                      static_cast<float>(g.atlasY + g.height) * sy, setup.color);
+            if (!font.Placed(g) || g.sheet != sheet) {
+                flush();
+                sheet = -1;
+                texture = nullptr;
+                if (font.Place(code)) {
+                    texture = font.SheetTexture(g.sheet, setup.cut);
+                    if (texture) {
+                        sheet = g.sheet;
+                        SDL_SetTextureBlendMode(texture, setup.mode);
+                        sx = 1.0f / static_cast<float>(font.SheetWidth(sheet));
+                        sy = 1.0f / static_cast<float>(font.SheetHeight(sheet));
+                    }
+                }
+            }
+            if (texture) {
+                batch.Add(t, pen + g.x0, baseline + g.y0, pen + g.x1, baseline + g.y1,
+                          static_cast<float>(g.sheetX) * sx, static_cast<float>(g.sheetY) * sy,
+                          static_cast<float>(g.sheetX + g.width) * sx,
+                          static_cast<float>(g.sheetY + g.height) * sy, setup.color);
+            }
         }
         pen += g.advance;
     }
-    batch.Draw(texture);
+    flush();
 }
 
 int MeasureTextWidth(const std::string& text) {

@@ -1,8 +1,9 @@
-// Pictures: PNG decoding, masking, the textures made from kept pixels, and
-// drawing a frame about its handle point.
+// Pictures: PNG decoding, masking, and drawing a frame about its handle
+// point.
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -216,126 +217,6 @@ bool AlphaIsBinary(const std::uint32_t* argb, std::size_t count) {
     return true;
 }
 
-// ---------------------------------------------------------------------------
-// TextureCache
-
-TextureCache::TextureCache(TextureCache&& other) noexcept
-    : generation_(other.generation_),
-      stale_(other.stale_),
-      plainStale_(other.plainStale_),
-      width_(other.width_),
-      height_(other.height_),
-      texture_(other.texture_),
-      cut_(other.cut_),
-      cutCount_(other.cutCount_) {
-    other.Forget();
-}
-
-TextureCache::~TextureCache() { DestroyAll(); }
-
-void TextureCache::Forget() {
-    texture_ = nullptr;
-    cut_.fill(nullptr);
-    cutCount_ = 0;
-}
-
-void TextureCache::DropCuts() {
-    for (SDL_Texture*& t : cut_) {
-        if (t) SDL_DestroyTexture(t);
-        t = nullptr;
-    }
-    cutCount_ = 0;
-}
-
-void TextureCache::DestroyAll() {
-    // Textures of a screen that is gone went with its renderer.
-    const ScreenContext& s = Screen();
-    if (s.open && generation_ == s.generation) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        for (SDL_Texture* t : cut_) {
-            if (t) SDL_DestroyTexture(t);
-        }
-    }
-    Forget();
-}
-
-namespace {
-
-// Fills a texture with the pixels, their alpha cut at threshold when it is
-// not 0; makes the texture when given none. nullptr when SDL cannot make it
-// or the pixels cannot be had.
-SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Texture* texture, const PixelSource& pixels, int width,
-                    int height, bool filtered, int threshold) {
-    const std::uint32_t* argb = pixels.Argb();
-    std::vector<std::uint32_t> made;
-    if (!argb || threshold > 0) {
-        const std::size_t count = std::size_t(width) * height;
-        if (argb) {
-            made.assign(argb, argb + count);
-        } else {
-            made.resize(count);
-            if (!pixels.Fill(made.data())) {
-                if (texture) SDL_DestroyTexture(texture);
-                return nullptr;
-            }
-        }
-        if (threshold > 0) {
-            const auto t = static_cast<std::uint32_t>(threshold);
-            for (std::uint32_t& p : made) p = (p >> 24) >= t ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
-        }
-        argb = made.data();
-    }
-    if (!texture) {
-        texture = SDL_CreateTexture(renderer, kBackBufferFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (!texture) return nullptr;
-        SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    }
-    SDL_UpdateTexture(texture, nullptr, argb, width * 4);
-    return texture;
-}
-
-}  // namespace
-
-SDL_Texture* TextureCache::Get(const PixelSource& pixels, int width, int height, bool filtered,
-                               int threshold) {
-    const ScreenContext& s = Screen();
-    if (!s.open || width <= 0 || height <= 0) return nullptr;
-    if (generation_ != s.generation) {
-        Forget();
-        generation_ = s.generation;
-        stale_ = plainStale_ = false;
-    }
-    if (stale_ || width != width_ || height != height_) {
-        DropCuts();
-        if (texture_ && (width != width_ || height != height_)) {
-            SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-        }
-        plainStale_ = texture_ != nullptr;
-        width_ = width;
-        height_ = height;
-        stale_ = false;
-    }
-    // Each texture is made only when a draw asks for it: a picture drawn
-    // only under mask blending never needs its plain one.
-    if (threshold <= 0 || threshold > 255) {
-        if (!texture_ || plainStale_) {
-            texture_ = Upload(s.renderer, texture_, pixels, width, height, filtered, 0);
-            plainStale_ = false;
-        }
-        return texture_;
-    }
-    SDL_Texture*& cut = cut_[threshold];
-    if (!cut) {
-        // A draw alpha that keeps changing under mask blending would make a
-        // copy for every threshold; keep only a few at a time.
-        if (cutCount_ >= kMaxCuts) DropCuts();
-        cut = Upload(s.renderer, nullptr, pixels, width, height, filtered, threshold);
-        if (cut) ++cutCount_;
-    }
-    return cut;
-}
-
 }  // namespace display
 
 using namespace display;
@@ -349,9 +230,19 @@ class FrameSource final : public PixelSource {
 public:
     FrameSource(const TImage& image, const TImage::Frame& frame) : image_(image), frame_(frame) {}
     const std::uint32_t* Argb() const override { return frame_.argb.empty() ? nullptr : frame_.argb.data(); }
-    bool Fill(std::uint32_t* out) const override {
-        return !frame_.encoded.empty() &&
-               DecodeLoadedPicture(frame_.encoded, image_.Masked(), out, image_.width, image_.height);
+    bool Fill(const SDL_Rect& rect, std::uint32_t* out) const override {
+        if (frame_.encoded.empty()) return false;
+        const int w = image_.width, h = image_.height;
+        if (rect.x == 0 && rect.y == 0 && rect.w == w && rect.h == h) {
+            return DecodeLoadedPicture(frame_.encoded, image_.Masked(), out, w, h);
+        }
+        std::vector<std::uint32_t> all(std::size_t(w) * h);
+        if (!DecodeLoadedPicture(frame_.encoded, image_.Masked(), all.data(), w, h)) return false;
+        for (int y = 0; y < rect.h; ++y) {
+            std::copy_n(all.data() + std::size_t(rect.y + y) * w + rect.x, rect.w,
+                        out + std::size_t(y) * rect.w);
+        }
+        return true;
     }
 
 private:
@@ -429,38 +320,102 @@ void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
     f.textures.Changed();
 }
 
+namespace {
+
+// The turned copy on SDL's software renderer: texture drawn as dst, turned
+// about centre (from dst's corner), flipped; tinted as the setup says.
+void CopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, const SDL_FPoint& centre,
+                SDL_RendererFlip flip, const DrawSetup& setup) {
+    SDL_SetTextureColorMod(texture, setup.color.r, setup.color.g, setup.color.b);
+    SDL_SetTextureAlphaMod(texture, setup.color.a);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, DrawState().rotation, &centre, flip);
+}
+
+// SDL's software renderer turns a smooth picture leaving out its outermost
+// half pixel all round, a row and a column in all. Scaled first into a
+// picture with a transparent border of the edge colours, the border is what
+// is left out, and the picture's own edge blends towards it. False when the
+// scaled picture cannot be made.
+bool CopyTurnedSmoothly(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst,
+                        const SDL_FPoint& centre, SDL_RendererFlip flip, const DrawSetup& setup) {
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w < 1 || h < 1) return false;
+    SDL_Texture* scaled =
+        SDL_CreateTexture(renderer, kBackBufferFormat, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2);
+    if (!scaled) return false;
+    if (SDL_SetRenderTarget(renderer, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        SDL_SetRenderTarget(renderer, Screen().backBuffer);
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 0);
+    const SDL_Rect around{0, 0, w + 2, h + 2}, inside{1, 1, w, h};
+    SDL_RenderCopy(renderer, texture, nullptr, &around);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderCopy(renderer, texture, nullptr, &inside);
+    SDL_SetRenderTarget(renderer, Screen().backBuffer);
+    SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(scaled, setup.mode);
+    CopyTurned(renderer, scaled, {dst.x - 1.0f, dst.y - 1.0f, float(w + 2), float(h + 2)},
+               {centre.x + 1.0f, centre.y + 1.0f}, flip, setup);
+    SDL_DestroyTexture(scaled);
+    return true;
+}
+
+// Pictures on SDL's software renderer: its turned copy for every scale. A
+// negative scale mirrors about the handle point: the copy is flipped, and
+// the handle measured from the side that ends up on the left or top.
+void CopyOnSoftware(SDL_Renderer* renderer, SDL_Texture* texture, const TImage& image, float x, float y,
+                    const DrawSetup& setup) {
+    const DrawContext& d = DrawState();
+    const float ax = std::fabs(d.scaleX), ay = std::fabs(d.scaleY);
+    const SDL_FPoint centre{(d.scaleX < 0.0f ? float(image.width) - image.handleX : image.handleX) * ax,
+                            (d.scaleY < 0.0f ? float(image.height) - image.handleY : image.handleY) * ay};
+    const SDL_FRect dst{x - centre.x, y - centre.y, float(image.width) * ax, float(image.height) * ay};
+    const auto flip = static_cast<SDL_RendererFlip>((d.scaleX < 0.0f ? SDL_FLIP_HORIZONTAL : 0) |
+                                                    (d.scaleY < 0.0f ? SDL_FLIP_VERTICAL : 0));
+    const bool smoothTurn = image.Filtered() && !setup.nearest && std::fmod(d.rotation, 90.0f) != 0.0f;
+    if (!smoothTurn) return CopyTurned(renderer, texture, dst, centre, flip, setup);
+    // The border is transparent only where alpha weighs the pixels (alpha
+    // and light blending); solid and shade blending would draw it, so they
+    // turn at the nearest pixel instead.
+    if ((setup.mode == SDL_BLENDMODE_BLEND || setup.mode == SDL_BLENDMODE_ADD) &&
+        CopyTurnedSmoothly(renderer, texture, dst, centre, flip, setup)) {
+        return;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    CopyTurned(renderer, texture, dst, centre, flip, setup);
+    SDL_RenderFlush(renderer);  // the copy may wait in SDL's batch
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+}  // namespace
+
 void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
     ReportDraw(seam::DrawCall::Image, image.get(), {}, x, y, image ? float(image->width) : 0.0f,
                image ? float(image->height) : 0.0f);
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
-    if (!DrawTarget()) return;
+    SDL_Renderer* renderer = DrawTarget();
+    if (!renderer) return;
     TImage::Frame& f = image->frames[static_cast<std::size_t>(frame)];
     const DrawSetup setup = CurrentDrawSetup(f.binaryAlpha);
     if (!setup.draw) return;
-    SDL_Texture* texture = f.textures.Get(FrameSource(*image, f), image->width, image->height,
-                                          image->Filtered(), setup.threshold);
+    SDL_Texture* texture =
+        f.textures.Get(FrameSource(*image, f), image->width, image->height, image->Filtered(), setup.cut);
     if (!texture) return;
     if (!f.encoded.empty() && !f.argb.empty()) {
         // The texture holds them now; the embedded bytes give them again.
         std::vector<std::uint32_t>().swap(f.argb);
     }
     SDL_SetTextureBlendMode(texture, setup.mode);
-    const DrawContext& d = DrawState();
-    if (Screen().software && d.scaleX > 0.0f && d.scaleY > 0.0f) {
-        // The software renderer draws turned quads with its slow triangle
-        // blitter; its turned copy costs far less (edges differ slightly).
-        SDL_SetTextureColorMod(texture, setup.color.r, setup.color.g, setup.color.b);
-        SDL_SetTextureAlphaMod(texture, setup.color.a);
-        const SDL_FRect dst{x - image->handleX * d.scaleX, y - image->handleY * d.scaleY,
-                            float(image->width) * d.scaleX, float(image->height) * d.scaleY};
-        const SDL_FPoint centre{image->handleX * d.scaleX, image->handleY * d.scaleY};
-        SDL_RenderCopyExF(DrawTarget(), texture, nullptr, &dst, d.rotation, &centre, SDL_FLIP_NONE);
-        return;
-    }
+    const MaskScope scope(setup, texture);
     if (Screen().software) {
-        // Vertex colours tint here; a copy's modulation must not add to them.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
+        // Its triangle blitter is slow and samples mirrored quads wrongly;
+        // its turned copy does neither.
+        CopyOnSoftware(renderer, texture, *image, x, y, setup);
+        return;
     }
     QuadBatch& batch = SharedBatch();
     batch.Clear();

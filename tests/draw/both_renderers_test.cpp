@@ -1,5 +1,6 @@
-// Blend modes, tint, copies, grabbing and text: what must hold on SDL's
-// software renderer (the last fallback) as well as on OpenGL. This file runs on both.
+// Blend modes, tint, copies, mirroring and turning, grabbing, text and the
+// texture budget: what must hold on SDL's software renderer (the last
+// fallback) as well as on OpenGL. This file runs on both.
 #include <cmath>
 #include <cstdlib>
 
@@ -304,6 +305,248 @@ TEST_F(Renderers, TextInBothFonts) {
         }
     }
     EXPECT_EQ(MeasureTextWidth("AA"), 28);
+}
+
+}  // namespace
+
+namespace {
+
+const Rgb kGreen{0, 255, 0};
+
+// The back buffer read once, for tests that look at many pixels.
+struct Screenshot {
+    std::vector<std::uint32_t> pixels = seam::ReadBackBuffer();
+    Rgb At(int x, int y) const {
+        const std::uint32_t p = pixels[std::size_t(y) * 640 + x];
+        return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    }
+};
+
+// Under mask blending nothing is mixed with what was there: a pixel of the
+// region is the background as it was, or the drawing's own colour (here
+// red, green 0). Gives how many were drawn.
+int DrawnOverGreen(int x0, int y0, int x1, int y1, const std::string& what) {
+    const Screenshot shot;
+    int drawn = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = shot.At(x, y);
+            if (c == kGreen) continue;
+            EXPECT_TRUE(c.g == 0 && c.b == 0 && c.r > 0) << what << ": " << c << " at " << x << "," << y;
+            if (c.g != 0) return drawn;  // one is enough
+            ++drawn;
+        }
+    }
+    return drawn;
+}
+
+TEST_F(Renderers, MaskBlendingDrawsEachSampledPixelWholeOrNotAtAll) {
+    // 8 x 8: the left half opaque red, the right half transparent black;
+    // and red whose alpha climbs 0, 32, ..., 224 from column to column.
+    std::vector<std::uint8_t> half, ramp;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            half.insert(half.end(), {std::uint8_t(x < 4 ? 255 : 0), 0, 0, std::uint8_t(x < 4 ? 255 : 0)});
+            ramp.insert(ramp.end(), {255, 0, 0, std::uint8_t(32 * x)});
+        }
+    }
+    const struct {
+        const char* what;
+        float sx, sy, rotation, dx, dy;
+    } placements[] = {
+        {"scaled 3", 3, 3, 0, 0, 0},
+        {"half a pixel right", 1, 1, 0, 0.5f, 0},
+        {"turned 30", 1, 1, 30, 0, 0},
+        {"scaled 2.5, turned 30, between pixels", 2.5f, 2.5f, 30, 0.5f, 0.25f},
+        {"mirrored, scaled 3", -3, 3, 0, 0, 0},
+        {"scaled 0.7, turned 200", 0.7f, 0.7f, 200, 0.3f, 0.6f},
+    };
+    const struct {
+        const char* what;
+        const std::vector<std::uint8_t>& rgba;
+        int flags;
+        float alpha;
+        double drawnShare;  // of the picture's area: 4 of 8 columns; for the ramp, alpha 0.8 passes 160
+                            // and up: 2.5 columns sampled smoothly, 3 at the nearest pixel
+    } pictures[] = {
+        {"half, filtered", half, FILTEREDIMAGE, 1.0f, 0.5},
+        {"half, flags -1", half, -1, 1.0f, 0.5},
+        {"half, unfiltered", half, 0, 1.0f, 0.5},
+        {"ramp, filtered, draw alpha 0.8", ramp, FILTEREDIMAGE, 0.8f, 2.75 / 8},
+    };
+    for (const auto& p : pictures) {
+        const TImagePtr picture = LoadPicture(8, 8, p.rgba, p.flags);
+        ASSERT_NE(picture, nullptr);
+        for (const auto& at : placements) {
+            const std::string what = std::string(p.what) + ", " + at.what;
+            Paint(0, 0, 640, 480, kGreen);
+            SetDrawAlpha(p.alpha);
+            SetDrawScale(at.sx, at.sy);
+            SetDrawRotation(at.rotation);
+            DrawImageAt(picture, 200 + at.dx, 200 + at.dy, 0);
+            const double area = 64.0 * std::fabs(at.sx * at.sy) * p.drawnShare;
+            const int drawn = DrawnOverGreen(150, 150, 250, 250, what);
+            EXPECT_NEAR(drawn, area, 0.2 * area + 8) << what;
+        }
+    }
+
+    // Smooth glyphs, tinted red, between pixels and scaled.
+    SetTextFont(LoadFontAsset(RegisterAsset("font.ttf", ReadFile(TEST_FONT)), 20, SMOOTHFONT));
+    SetDrawColor(255, 0, 0);
+    SetDrawAlpha(1.0f);
+    for (const auto& at : placements) {
+        Paint(0, 0, 640, 480, kGreen);
+        SetDrawScale(at.sx, at.sy);
+        SetDrawRotation(at.rotation);
+        DrawTextAt("AB", 300 + at.dx, 200 + at.dy);
+        EXPECT_GT(DrawnOverGreen(200, 100, 400, 300, std::string("text, ") + at.what), 0) << at.what;
+    }
+}
+
+// A 4 x 2 picture, each pixel its own colour, drawn at the nearest pixel.
+Rgb Texel(int i, int j) { return {40 + 50 * i, 60 + 120 * j, 200}; }
+
+TEST_F(Renderers, NegativeScaleMirrorsAboutTheHandle) {
+    std::vector<std::uint8_t> rgba;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 4; ++i) {
+            const Rgb c = Texel(i, j);
+            rgba.insert(rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+        }
+    }
+    const TImagePtr picture = LoadPicture(4, 2, rgba, 0);
+    ASSERT_NE(picture, nullptr);
+    const struct {
+        float sx, sy, rotation, hx, hy, x, y;
+    } cases[] = {
+        {-1, 1, 0, 0, 0, 100, 100},  {-3, 1, 0, 0, 0, 101, 100},   {1, -1, 0, 0, 0, 100, 99},
+        {-1, -1, 0, 0, 0, 100, 100}, {-2, 3, 0, 2, 1, 99, 101},    {-1, 1, 90, 1, 1, 100, 100},
+        {2, -1, 270, 0, 0, 101, 99}, {-1, 2, 180, 3, 0, 100, 100}, {1, 1, 90, 1, 1, 101, 100},
+        {2, 2, 0, 1, 1, 100, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.sx << "," << c.sy << " turned " << c.rotation
+                                        << " handle " << c.hx << "," << c.hy << " at " << c.x << "," << c.y);
+        Paint(0, 0, 640, 480, kSky);
+        picture->handleX = c.hx;
+        picture->handleY = c.hy;
+        SetDrawScale(c.sx, c.sy);
+        SetDrawRotation(c.rotation);
+        DrawImageAt(picture, c.x, c.y, 0);
+        // Where each pixel's centre lies in the picture: the matrix undone.
+        const double r = c.rotation * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
+        const Screenshot shot;
+        int wrong = 0;
+        for (int py = 80; py < 120; ++py) {
+            for (int px = 80; px < 120; ++px) {
+                const double dx = px + 0.5 - c.x, dy = py + 0.5 - c.y;
+                const double u = (cs * dx + sn * dy) / c.sx + c.hx, v = (-sn * dx + cs * dy) / c.sy + c.hy;
+                const bool inside = u >= 0 && v >= 0 && u < 4 && v < 2;
+                const Rgb expected = inside ? Texel(int(u), int(v)) : kSky;
+                if (shot.At(px, py) != expected && ++wrong <= 3) {
+                    ADD_FAILURE() << px << "," << py << ": " << shot.At(px, py) << " for " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // Text mirrors about its position: the built-in font's cells, read back.
+    auto lit = [](const std::string& text, int u, int v) {
+        if (u < 0 || v < 0 || v >= 16 || u >= int(text.size()) * 8) return false;
+        return (display::kBuiltinGlyphs[text[u / 8] - 32][v] & (0x80 >> (u % 8))) != 0;
+    };
+    const struct { float sx, sy; } mirrors[] = {{-1, 1}, {1, -1}, {-1, -1}, {-2, 2}};
+    for (const auto& m : mirrors) {
+        SCOPED_TRACE(testing::Message() << "text at scale " << m.sx << "," << m.sy);
+        ClearScreen();
+        SetDrawRotation(0);
+        SetDrawScale(m.sx, m.sy);
+        DrawTextAt("A#", 300, 200);
+        const Screenshot shot;
+        int wrong = 0;
+        for (int py = 150; py < 250; ++py) {
+            for (int px = 250; px < 350; ++px) {
+                const int u = int(std::floor((px + 0.5 - 300) / m.sx)),
+                          v = int(std::floor((py + 0.5 - 200) / m.sy));
+                if ((shot.At(px, py) == kWhite) != lit("A#", u, v) && ++wrong <= 3) {
+                    ADD_FAILURE() << px << "," << py << " should be " << (lit("A#", u, v) ? "lit" : "dark");
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(Renderers, TurnedSmoothPictureIsDrawnWhole) {
+    // A filtered white square, turned and scaled about its centre: every
+    // pixel whose centre lies inside is at least half drawn, every pixel
+    // half a pixel or more outside is not drawn at all.
+    const TImagePtr square = UniformPicture(16, 16, 255, 255, 255, 255, FILTEREDIMAGE);
+    CenterImageHandle(square);
+    for (int mode : {MASKBLEND, ALPHABLEND, SOLIDBLEND}) {
+        for (float angle : {30.0f, 45.0f, 200.0f}) {
+            for (float scale : {1.0f, 2.0f}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << " turned " << angle << " scale " << scale);
+                ClearScreen();
+                SetDrawBlend(mode);
+                SetDrawScale(scale, scale);
+                SetDrawRotation(angle);
+                DrawImageAt(square, 320, 240, 0);
+                const double r = angle * M_PI / 180.0, half = 8.0 * scale;
+                const Screenshot shot;
+                int wrong = 0, halfDrawn = 0;
+                for (int py = 200; py < 280; ++py) {
+                    for (int px = 280; px < 360; ++px) {
+                        const double dx = px + 0.5 - 320, dy = py + 0.5 - 240;
+                        // Distance outside the square, in screen pixels (negative inside).
+                        const double u = std::cos(r) * dx + std::sin(r) * dy,
+                                     v = -std::sin(r) * dx + std::cos(r) * dy;
+                        const double outside = std::max(std::fabs(u), std::fabs(v)) - half;
+                        const int value = shot.At(px, py).r;
+                        if (value >= 128) ++halfDrawn;
+                        const bool ok = outside < -0.75 ? value >= 128 : outside > 0.75 ? value == 0 : true;
+                        if (!ok && ++wrong <= 3) ADD_FAILURE() << px << "," << py << ": " << value;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+                EXPECT_NEAR(halfDrawn, 4 * half * half, 4 * half);
+            }
+        }
+    }
+}
+
+TEST_F(Renderers, ManyMaskAlphasOfALargePictureStayWithinTheBudget) {
+    // 4096 x 2048, white, alpha x % 256 in column x. Under mask blending at
+    // draw alpha a, the columns whose alpha times a reaches 128 are drawn.
+    // A renderer without an alpha test makes a cut copy (32 MiB) for each
+    // threshold: more than the budget holds, so the oldest are let go and
+    // made again when needed.
+    const int width = 4096, height = 2048;
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rgba.insert(rgba.end(), {255, 255, 255, std::uint8_t(x % 256)});
+    const TImagePtr picture = LoadPicture(width, height, rgba, 0);
+    ASSERT_NE(picture, nullptr);
+    std::vector<float> alphas;
+    for (int i = 0; i < 10; ++i) alphas.push_back(0.55f + 0.05f * float(i));
+    alphas.push_back(0.55f);  // the first one again, let go by now
+    for (float alpha : alphas) {
+        SCOPED_TRACE(alpha);
+        ClearScreen();
+        SetDrawAlpha(alpha);
+        DrawImageAt(picture, 0, 0, 0);
+        const std::vector<std::uint32_t> pixels = seam::ReadBackBuffer();
+        int wrong = 0;
+        for (int x = 0; x < 640; ++x) {
+            const bool drawn = float(x % 256) * alpha >= 128.0f;
+            wrong += (pixels[100 * 640 + x] & 0xFFFFFF) != (drawn ? 0xFFFFFFu : 0u);
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
+    }
 }
 
 }  // namespace

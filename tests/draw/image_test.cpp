@@ -119,6 +119,19 @@ TEST_F(Picture, NearestUnlessFiltered) {
         EXPECT_EQ(ColorAt(x, 1), Rgb(nearest[x], nearest[x], nearest[x])) << x;
         EXPECT_TRUE(Near(ColorAt(x, 11), {smooth[x], smooth[x], smooth[x]})) << x;
     }
+    // Under mask blending too, with a transparent white pixel after them:
+    // smooth inside, and where the sampled alpha falls below half, at 8
+    // (between texel centres 6 and 10), nothing; no pixel mixes with red.
+    std::vector<std::uint8_t> fading = Rgba({kBlack, kWhite, kWhite});
+    fading[11] = 0;
+    DrawImageAt(LoadPicture(3, 1, fading, FILTEREDIMAGE), 0, 20, 0);
+    for (int x = 0; x < 12; ++x) {
+        if (x < 8) {
+            EXPECT_TRUE(Near(ColorAt(x, 21), {smooth[x], smooth[x], smooth[x]})) << x;
+        } else {
+            EXPECT_EQ(ColorAt(x, 21), Rgb(255, 0, 0)) << x;
+        }
+    }
 }
 
 TEST_F(Picture, BadFilesGiveNone) {

@@ -1,5 +1,6 @@
 // Fonts and text: the built-in font, TrueType fonts through FreeType,
 // placement by pen, baseline and bearing, and measuring.
+#include <algorithm>
 #include <set>
 
 #include "draw_internal.h"
@@ -227,20 +228,112 @@ TEST_F(Text, DamagedGlyphWithoutPixelsDrawsNothing) {
     EXPECT_TRUE(LitIn(30, 30, 100, 100).empty());
 }
 
-TEST_F(Text, HugeSizeKeepsAdvancesWithoutGlyphPictures) {
-    // FreeType's largest size is 65535 pixels: A advances 0.7 of it, and its
-    // picture, too big for any texture, is not made.
+// The lit pixels of the whole back buffer.
+int LitCount() {
+    int lit = 0;
+    for (std::uint32_t p : seam::ReadBackBuffer()) lit += (p & 0xFFFFFF) != 0;
+    return lit;
+}
+
+TEST_F(Text, EveryGlyphDrawsAtVeryLargeSizes) {
+    // The city's caption font: each glyph shrunk to fit the screen must
+    // show, and what the sheets hold stays within the texture budget.
+    const TImageFontPtr font =
+        LoadFontAsset(RegisterAsset("caption.ttf", ReadFile(CAPTION_FONT)), 800, SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+    const TImageFontPtr huge =
+        LoadFontAsset(RegisterAsset("caption.ttf", ReadFile(CAPTION_FONT)), 4000, SMOOTHFONT);
+    ASSERT_NE(huge, nullptr);
+    std::string printable;
+    for (int c = 33; c < 127; ++c) printable += char(c);
+    const struct {
+        const TImageFontPtr& font;
+        std::string text;
+    } cases[] = {{font, printable}, {huge, "AWg@"}, {font, "!"}};
+    for (const auto& c : cases) {
+        SetTextFont(c.font);
+        for (char ch : c.text) {
+            const TImageFont::Glyph& g = c.font->GetGlyph(static_cast<unsigned char>(ch));
+            ASSERT_TRUE(g.exists && g.width > 0) << ch;
+            const float scale = std::min(560.0f / (g.x1 - g.x0), 400.0f / (g.y1 - g.y0));
+            ClearScreen();
+            SetDrawScale(scale, scale);
+            DrawTextAt(std::string(1, ch), 40.0f - g.x0 * scale,
+                       40.0f - (float(c.font->Ascender()) + g.y0) * scale);
+            // A glyph inks a good share of its box.
+            EXPECT_GT(LitCount(), int(0.02 * (g.x1 - g.x0) * (g.y1 - g.y0) * scale * scale))
+                << "'" << ch << "'";
+            EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
+        }
+    }
+}
+
+TEST_F(Text, GlyphsOnManySheetsKeepTheirPlaces) {
+    // At 6000 pixels the test font's glyphs are thousands of pixels big: A
+    // and D share a sheet, B has one of its own, made smaller as it is
+    // taller than any sheet. With their textures the two sheets hold more
+    // than the budget: A's lets B's go, and the last B is made again.
+    const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 6000, SMOOTHFONT);
+    ASSERT_NE(font, nullptr);
+    SetTextFont(font);
+    EXPECT_EQ(MeasureTextWidth("BADB"), 2100 + 4200 + 1200 + 2100);
+    // At scale 0.08 one pixel is 12.5 font units; the baseline lies 384
+    // below y. B: x 0..144, 336 up to 96 down; A: x 216..456, 240 up; D: x
+    // 504..540, 240 up; B again from 600.
+    std::set<std::pair<int, int>> expected;
+    const int x = 20, y = -20, baseline = y + 384;
+    AddBox(expected, x, baseline - 336, x + 144, baseline + 96);
+    AddBox(expected, x + 216, baseline - 240, x + 456, baseline);
+    AddBox(expected, x + 504, baseline - 240, x + 540, baseline);
+    AddBox(expected, x + 600, baseline - 336, x + 744, baseline + 96);
+    SetDrawScale(0.08f, 0.08f);
+    DrawTextAt("BADB", float(x), float(y));
+    const auto lit = LitIn(0, 0, 640, 480);
+    int wrong = 0;
+    for (int py = 0; py < 480; ++py) {
+        for (int px = 0; px < 640; ++px) {
+            // B's picture is magnified: its edges may move a pixel.
+            bool nearEdge = false;
+            for (int d : {-1, 1}) {
+                nearEdge |= expected.count({px + d, py}) != expected.count({px, py});
+                nearEdge |= expected.count({px, py + d}) != expected.count({px, py});
+            }
+            if (nearEdge) continue;
+            if (lit.count({px, py}) != expected.count({px, py}) && ++wrong <= 3)
+                ADD_FAILURE() << px << "," << py;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
+}
+
+TEST_F(Text, GlyphsLargerThanASheetDrawMagnified) {
+    // FreeType's largest size is 65535 pixels: A advances 0.7 of it, and
+    // its picture, made at the largest size a sheet holds, is magnified
+    // back to its 0.5 em square: here its top-left corner lies at 100, 100.
     const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 1 << 30, SMOOTHFONT);
     ASSERT_NE(font, nullptr);
     SetTextFont(font);
     EXPECT_NEAR(MeasureTextWidth("A"), 0.7 * 65535, 2);
-    DrawTextAt("AB", 0, 0);
-    EXPECT_TRUE(LitIn(0, 0, 640, 480).empty());
+    const double em = 65535.0;
+    DrawTextAt("A", float(100 - 0.1 * em), float(100 + 0.5 * em - font->Ascender()));
+    // One texel of its picture covers 8 pixels: the edges are smooth, but
+    // they lie where they should.
+    for (int y : {110, 300, 470}) {
+        EXPECT_EQ(ColorAt(80, y), kBlack) << y;
+        EXPECT_EQ(ColorAt(120, y), kWhite) << y;
+        EXPECT_EQ(ColorAt(630, y), kWhite) << y;
+    }
+    for (int x : {110, 600}) {
+        EXPECT_EQ(ColorAt(x, 80), kBlack) << x;
+        EXPECT_EQ(ColorAt(x, 120), kWhite) << x;
+    }
+    EXPECT_LE(display::BudgetedBytes(), display::kTextureBudgetBytes);
 }
 
-TEST_F(Text, GlyphsSurviveAtlasGrowthAndAReopenedScreen) {
-    // Making every glyph grows the built-in font's atlas; glyphs made before
-    // must still be found where they are, and both fonts' atlases are made
+TEST_F(Text, GlyphsSurviveSheetGrowthAndAReopenedScreen) {
+    // Making every glyph grows the built-in font's sheet; glyphs made before
+    // must still be found where they are, and both fonts' sheets are made
     // again for a new screen.
     const TImageFontPtr font = LoadFontAsset(TestFontUrl(), 20, SMOOTHFONT);
     ASSERT_NE(font, nullptr);
