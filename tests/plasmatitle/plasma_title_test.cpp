@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "plasma_title.h"
-#include "plasma_title_assets.h"
+#include "plasmatitle_assets.h"
 #include "scene_harness.h"
 
 namespace {
@@ -88,7 +88,7 @@ struct Picture {
 
 Picture DecodeAsset(const std::string& name) {
     Picture picture;
-    for (const EmbeddedAssetEntry& entry : plasma_title_assets) {
+    for (const EmbeddedAssetEntry& entry : plasmatitle_assets) {
         if (name != entry.name) continue;
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
