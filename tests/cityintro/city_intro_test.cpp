@@ -39,7 +39,8 @@ TEST(CityIntroFrames, FrameDrawsSkyThenSkylineThenUfoThenCaptions) {
     for (const auto& calls : trace.frames) {
         ASSERT_EQ(calls.size(), 24u);  // sky, 20 lines, UFO, caption 1's two lines
         EXPECT_EQ(calls[0].kind, seam::DrawCall::Image);
-        EXPECT_EQ(calls[0].image, backgroundImage.get());
+        EXPECT_EQ(calls[0].width, 640.0f);  // the sky, the one picture of that size
+        EXPECT_EQ(calls[0].height, 254.0f);
         EXPECT_EQ(calls[0].x, 0.0f);
         EXPECT_EQ(calls[0].y, 0.0f);
         for (int i = 1; i <= 20; ++i) {

@@ -25,17 +25,8 @@ Picture LoadPicture(const std::string& assetName) {
     return picture;
 }
 
-const TImageFont* CityFont(const std::string& key) {
-    for (const CityFontSlot& slot : cityFonts) {
-        if (key == slot.key) return slot.font.get();
-    }
-    return nullptr;
-}
-
 int WidthIn(const std::string& key, const std::string& text) {
-    for (const CityFontSlot& slot : cityFonts) {
-        if (key == slot.key) SetTextFont(slot.font);
-    }
+    SetTextFont(CityFont(key));
     return MeasureTextWidth(text);
 }
 

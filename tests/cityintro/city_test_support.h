@@ -27,8 +27,6 @@ inline std::uint32_t Rgb(int r, int g, int b) {
     return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
-// The font the scene holds under key (nullptr if it failed to load).
-const TImageFont* CityFont(const std::string& key);
 // Width of text in the font the scene holds under key; changes the current font.
 int WidthIn(const std::string& key, const std::string& text);
 

@@ -138,7 +138,7 @@ TEST(CityIntroSkyline, LinesScrollAndWrapAtTheLeftEdge) {
             ASSERT_EQ(call.red, layer.r);
             ASSERT_EQ(call.green, layer.g);
             ASSERT_EQ(call.blue, layer.b);
-            ASSERT_EQ(call.font, CityFont(layer.key));
+            ASSERT_EQ(call.font, CityFont(layer.key).get());
         }
     }
     EXPECT_GT(wraps, 20);

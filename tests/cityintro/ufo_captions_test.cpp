@@ -144,7 +144,7 @@ TEST(CityIntroCaptions, FollowTheScheduleAndRepeat) {
                 ++skylineTexts;
                 return;
             }
-            EXPECT_EQ(call.font, CityFont("wel40"));
+            EXPECT_EQ(call.font, CityFont("wel40").get());
             current.push_back({call.text, int(call.x), int(call.y), call.red, call.green, call.blue});
         });
     ASSERT_EQ(shown.size(), std::size_t(kFrames));
