@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         if (++presented == frame) {
             reached = true;
             written = seam::WritePng(out, seam::ReadBackBuffer(), 640, 480);
-            seam::PressKey(32);
+            seam::PressKey(KEY_SPACE);
         }
     });
     const int code = seam::RunMain(scenes.at(argv[1]));

@@ -17,7 +17,7 @@ RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<v
     seam::SetPumpHook([&] {
         if (!pressed && result.framesPresented >= pressAfter) {
             pressed = true;
-            seam::PressKey(32);
+            seam::PressKey(KEY_SPACE);
         }
     });
     result.exitCode = seam::RunMain(programMain);
