@@ -1,13 +1,15 @@
 // frametool writes the frame it is asked for, or says why not and exits
 // with a code other than 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "child_process.h"
 
 namespace {
 
@@ -16,21 +18,17 @@ struct Result {
     std::string errors;
 };
 
-Result RunFrametool(const std::string& arguments) {
-    const std::string command = std::string("'") + FRAMETOOL_EXE + "' " + arguments + " 2>&1 >/dev/null";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.errors += buffer;
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+Result RunFrametool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = {FRAMETOOL_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    testsupport::ChildProcess tool(args);
+    const int exitCode = tool.Wait();
+    return {exitCode, tool.Errors()};
 }
 
 TEST(Frametool, WritesTheFrameAsA640By480Png) {
     const std::string out = testing::TempDir() + "frametool_" + std::to_string(getpid()) + ".png";
-    const Result result = RunFrametool("lovescene 2 '" + out + "'");
+    const Result result = RunFrametool({"lovescene", "2", out});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
     std::ifstream in(out, std::ios::binary);
@@ -43,7 +41,7 @@ TEST(Frametool, WritesTheFrameAsA640By480Png) {
 }
 
 TEST(Frametool, AFileThatCannotBeWrittenIsReported) {
-    const Result result = RunFrametool("lovescene 2 /nonexistent-folder/out.png");
+    const Result result = RunFrametool({"lovescene", "2", "/nonexistent-folder/out.png"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.errors, "frametool: cannot write /nonexistent-folder/out.png\n");
 }
