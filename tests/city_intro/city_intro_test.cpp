@@ -69,7 +69,7 @@ TEST(CityIntroFrames, FrameDrawsSkyThenSkylineThenUfoThenCaptions) {
 // skyline's lines in their layers' colours over both (its tall buildings
 // reach up into the sky).
 TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
-    const Picture sky = LoadPicture("pictures/greyscale_background5.png");
+    const Picture sky = ScenePicture("./pictures/greyscale_background5.png");
     ASSERT_EQ(sky.width, 640);
     ASSERT_EQ(sky.height, 254);
     std::vector<std::uint32_t> pixels;

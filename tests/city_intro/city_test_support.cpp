@@ -1,10 +1,8 @@
 #include "city_test_support.h"
 
-
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "cityintro_assets.h"
 #include "scene_harness.h"
 
 namespace citytest {
@@ -13,15 +11,9 @@ void UseSeed(std::uint32_t seed) {
     seam::SetMillisecondClock([seed] { return seed; });
 }
 
-std::vector<unsigned char> ReadAssetFile(const std::string& assetName) {
-    std::ifstream in(std::string(CITYINTRO_SOURCE_DIR) + "/" + assetName, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + assetName);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Picture LoadPicture(const std::string& assetName) {
-    Picture picture = scenetest::ReadPicture(std::string(CITYINTRO_SOURCE_DIR) + "/" + assetName);
-    if (picture.pixels.empty()) throw std::runtime_error("cannot decode " + assetName);
+Picture ScenePicture(const std::string& name) {
+    Picture picture = scenetest::EmbeddedPicture(cityintro_assets, name);
+    if (picture.pixels.empty()) throw std::runtime_error("cannot decode " + name);
     return picture;
 }
 

@@ -1,5 +1,5 @@
-// What the city intro's tests share: the scene's own pictures decoded from
-// their files, and the fonts the scene loaded, by key.
+// What the city intro's tests share: the seed, the scene's own pictures,
+// widths in the fonts the scene loaded, a body run inside a frame.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +17,10 @@ namespace citytest {
 constexpr std::uint32_t kSeed = 12345;
 void UseSeed(std::uint32_t seed = kSeed);
 
-// A picture file decoded into 0xAARRGGBB pixels.
-using scenetest::Picture;
-Picture LoadPicture(const std::string& assetName);  // e.g. "pictures/dr_zembo_in_ufo.png"
-std::vector<unsigned char> ReadAssetFile(const std::string& assetName);
+using testsupport::Picture;
+// A picture decoded from the very bytes the scene embeds under name, e.g.
+// "./pictures/dr_zembo_in_ufo.png".
+Picture ScenePicture(const std::string& name);
 
 inline std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
 inline std::uint32_t Rgb(int r, int g, int b) {

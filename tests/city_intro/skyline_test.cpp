@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "city_test_support.h"
+#include "cityintro_assets.h"
 #include "scene_harness.h"
 
 using namespace citytest;
@@ -177,7 +178,10 @@ TEST(CityIntroSkyline, FontLeftCurrentAfterScrollAndBuild) {
 // Letters that do not advance: the build gives up on a line after 26 letters
 // in a row that add nothing, and the scene runs on.
 TEST(CityIntroSkyline, FontWhoseLettersDoNotAdvanceStillBuilds) {
-    std::vector<unsigned char> font = ReadAssetFile("fonts/TEQUILAH.TTF");
+    const std::span<const unsigned char> embedded =
+        scenetest::EmbeddedBytes(cityintro_assets, "./fonts/TEQUILAH.TTF");
+    std::vector<unsigned char> font(embedded.begin(), embedded.end());
+    ASSERT_FALSE(font.empty());
     // Zero every advance width of the horizontal metrics.
     auto u16 = [&](std::size_t at) { return std::size_t(font.at(at) << 8 | font.at(at + 1)); };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };

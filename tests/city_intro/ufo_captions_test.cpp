@@ -82,7 +82,7 @@ TEST(CityIntroUfo, FliesInThreeAFrameThenHoversAt283) {
 // The UFO on screen in its own colours, over the skyline: in frame 10 its
 // right part shows at the left edge; in frame 200 it hovers at x 283.
 TEST(CityIntroUfo, DrawnOverTheSkylineInItsOwnColours) {
-    const Picture picture = LoadPicture("pictures/dr_zembo_in_ufo.png");
+    const Picture picture = ScenePicture("./pictures/dr_zembo_in_ufo.png");
     ASSERT_EQ(picture.width, 78);
     ASSERT_EQ(picture.height, 76);
     struct Shot {
@@ -193,7 +193,7 @@ TEST(CityIntroCaptions, ShowOnScreenInTheirColoursAndPlaces) {
 
     // Leftmost and topmost pixel of a colour within the caption rows, where
     // the sky has another colour.
-    const Picture sky = LoadPicture("pictures/greyscale_background5.png");
+    const Picture sky = ScenePicture("./pictures/greyscale_background5.png");
     auto extent = [&](const std::vector<std::uint32_t>& pixels, std::uint32_t rgb, int top, int bottom) {
         int left = INT_MAX, up = INT_MAX;
         for (int y = top; y < bottom; ++y) {

@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "picture.h"
 
 namespace {
 
@@ -31,13 +30,11 @@ TEST(Frametool, WritesTheFrameAsA640By480Png) {
     const Result result = RunFrametool({"lovescene", "2", out});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
-    std::ifstream in(out, std::ios::binary);
-    const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const testsupport::Picture frame = testsupport::ReadPicture(out);
     std::remove(out.c_str());
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    // The header's width and height, big-endian.
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(frame.height, 480);
+    EXPECT_EQ(frame.pixels.size(), 640u * 480u);
 }
 
 TEST(Frametool, AFileThatCannotBeWrittenIsReported) {

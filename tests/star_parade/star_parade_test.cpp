@@ -1,6 +1,8 @@
 // The star parade, run through its real main with virtual ticks: what each
 // frame draws, how the stars move and blink, how Space ends it, and how
 // start-up fails.
+#include "star_parade.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -15,7 +17,7 @@
 
 #include "internal.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
-#include "star_parade.h"
+#include "starparade_assets.h"
 
 namespace {
 
@@ -34,10 +36,10 @@ void SeedThroughClock(std::uint32_t seed) {
 
 int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
 
-// A picture decoded straight from the file the program embeds.
-using scenetest::Picture;
+using testsupport::Picture;
 
-Picture ReadPicture(const std::string& name) { return scenetest::ReadPicture(std::string(SCENES_SOURCE_DIR) + "/" + name.substr(2)); }
+// A picture decoded from the very bytes the program embeds.
+Picture ScenePicture(const std::string& name) { return scenetest::EmbeddedPicture(starparade_assets, name); }
 
 // The thirty-two stars a seed gives, built as the program builds them.
 std::vector<TStar> StarsFromSeed(std::uint32_t seed) {
@@ -358,7 +360,7 @@ std::vector<std::vector<int>> EyeStatesFromSeed(std::uint32_t seed, int frames) 
 }
 
 TEST(StarParadePixels, TheBackgroundCoversTheScreenUntinted) {
-    const Picture background = ReadPicture(kBackgroundName);
+    const Picture background = ScenePicture(kBackgroundName);
     ASSERT_EQ(background.width, 640);
     ASSERT_EQ(background.height, 480);
     std::vector<std::uint32_t> frame;
@@ -393,9 +395,9 @@ TEST(StarParadePixels, TheBackgroundCoversTheScreenUntinted) {
 // One star alone on the screen (the others moved far off the left edge):
 // its pixels are its picture, tinted, turned and centred on its position.
 TEST(StarParadePixels, AStarIsDrawnCentredWithItsTintAndAngle) {
-    const Picture background = ReadPicture(kBackgroundName);
-    const Picture openStar = ReadPicture(kStarOpenName);
-    const Picture closedStar = ReadPicture(kStarClosedName);
+    const Picture background = ScenePicture(kBackgroundName);
+    const Picture openStar = ScenePicture(kStarOpenName);
+    const Picture closedStar = ScenePicture(kStarClosedName);
     ASSERT_EQ(openStar.width, 67);
     ASSERT_EQ(openStar.height, 60);
     ASSERT_EQ(closedStar.width, 67);
