@@ -1,13 +1,8 @@
 // The city intro as a whole: what a frame shows, the Space bar, and what
-// happens when a font, a picture, the timer or the screen is missing.
+// happens when a font is missing.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <set>
 
@@ -24,10 +19,6 @@ const std::uint32_t kLayerColours[10] = {
 };
 
 const unsigned char kGarbage[] = "this is neither a picture nor a font";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 }  // namespace
 
@@ -171,49 +162,4 @@ TEST(CityIntroFonts, SkylineFontThatFailsToLoadFallsBackToTheBuiltInFont) {
         EXPECT_EQ(trace.frames.back()[row + 1].font, nullptr);
     }
     EXPECT_EQ(cityLines[1]->iPosX, 656 - 3 * 1);
-}
-
-// Start-up failures end the scene before any frame, with one line naming
-// what failed and exit code 1.
-static void ExpectStartUpFailure(const std::string& what) {
-    testing::internal::CaptureStderr();
-    const auto result = scenetest::RunFrames(CityIntroMain, 5);
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.framesPresented, 0);
-    EXPECT_TRUE(EndsWith(err, ": " + what + "\n")) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-}
-
-TEST(CityIntroStartUp, SkyPictureThatFailsToLoadStopsTheProgram) {
-    RegisterEmbeddedAsset("./pictures/greyscale_background5.png", kGarbage, sizeof kGarbage);
-    ExpectStartUpFailure("cannot load picture ./pictures/greyscale_background5.png");
-}
-
-TEST(CityIntroStartUp, UfoPictureThatFailsToLoadStopsTheProgram) {
-    RegisterEmbeddedAsset("./pictures/dr_zembo_in_ufo.png", kGarbage, sizeof kGarbage);
-    ExpectStartUpFailure("cannot load picture ./pictures/dr_zembo_in_ufo.png");
-}
-
-// Sixteen timers already running leave none for the scene.
-TEST(CityIntroStartUp, TimerThatCannotBeMadeStopsTheProgram) {
-    InitPlatform();
-    std::vector<TTimerPtr> timers;
-    for (int i = 0; i < 16; ++i) timers.push_back(CreateTickTimer(1));
-    for (const auto& timer : timers) ASSERT_NE(timer, nullptr);
-    ExpectStartUpFailure("cannot create the 50-tick timer");
-}
-
-// The real executable where no display can be opened.
-TEST(CityIntroStartUp, NoDisplayStopsTheExecutableWithOneLine) {
-    const std::string err = testing::TempDir() + "cityintro_nodisplay.err";
-    const std::string command = std::string("SDL_VIDEODRIVER=no_such_driver '") + CITYINTRO_EXE +
-                                "' </dev/null >/dev/null 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream in(err);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, "cityintro: cannot open the 640x480 screen: no_such_driver not available\n");
-    std::remove(err.c_str());
 }

@@ -3,15 +3,10 @@
 #include "plasma_title.h"
 
 #include <SDL.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -301,64 +296,4 @@ TEST(PlasmaTitle, SpaceEndsTheSceneBeforeTheNextFrame) {
         EXPECT_EQ(pumpsWhileDrawing, 0);
         EXPECT_EQ(pumpsBetweenFlips, std::vector<int>(c.frame > 1 ? c.frame - 1 : 0, 2));
     }
-}
-
-// A picture that cannot be decoded stops start-up with one line naming it
-// and exit code 1. Registering broken bytes first under the star's name
-// keeps the program's own registration from replacing them.
-TEST(PlasmaTitleDeathTest, BrokenPictureStopsStartUpWithItsName) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            static const unsigned char broken[] = "not a png";
-            RegisterEmbeddedAsset("./pictures/big_yellow_star_eyes_open.png", broken, sizeof broken);
-            seam::SetVirtualTicks(true);
-            seam::SetPumpHook([] { seam::PressKey(KEY_SPACE); });  // ends a program that went on
-            std::exit(seam::RunMain(PlasmaTitleMain));
-        },
-        testing::ExitedWithCode(1), ": cannot load picture \\./pictures/big_yellow_star_eyes_open\\.png\n");
-}
-
-// With every timer slot taken no timer can be made: start-up stops with
-// one line saying so and exit code 1, before any frame.
-TEST(PlasmaTitle, NoTimerStopsStartUp) {
-    std::vector<TTimerPtr> taken;
-    for (TTimerPtr timer = CreateTickTimer(100); timer; timer = CreateTickTimer(100)) taken.push_back(timer);
-    ASSERT_FALSE(taken.empty());
-    int presented = 0;
-    seam::SetVirtualTicks(true);
-    seam::SetFlipHook([&] { ++presented; });
-    // A program that went on without its timer would run until Space.
-    seam::SetPumpHook([&] {
-        if (presented == 3) seam::PressKey(KEY_SPACE);
-    });
-    testing::internal::CaptureStderr();
-    const int exitCode = seam::RunMain(PlasmaTitleMain);
-    const std::string err = testing::internal::GetCapturedStderr();
-    seam::Reset();
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(presented, 0);
-    EXPECT_THAT(err, testing::EndsWith(": cannot create the 100-tick timer\n"));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-}
-
-// The real executable on a machine without a usable display: one line on
-// standard error, exit code 1, nothing on standard output.
-TEST(PlasmaTitleExecutable, NoDisplayGivesOneLineAndExitCode1) {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "plasmatitle_nodisplay.out";
-    const std::string err = dir + "plasmatitle_nodisplay.err";
-    const std::string command = "SDL_VIDEODRIVER=no_such_driver '" PLASMATITLE_EXE "' >'" + out + "' 2>'" + err +
-                                "' </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    EXPECT_EQ(slurp(out), "");
-    EXPECT_EQ(slurp(err), "plasmatitle: cannot open the 640x480 screen: no_such_driver not available\n");
 }

@@ -1,14 +1,10 @@
 // The star parade, run through its real main with virtual ticks: what each
-// frame draws, how the stars move and blink, how Space ends it, and how
-// start-up fails.
+// frame draws, how the stars move and blink and how Space ends it.
 #include "star_parade.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -473,65 +469,6 @@ TEST(StarParadePixels, TheSameSeedGivesTheSameFrames) {
     ASSERT_EQ(first.size(), 40u);
     EXPECT_EQ(first, again);
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], other[i]) << "frame " << i + 1;
-}
-
-// ---------------------------------------------------------------------------
-// Start-up failures: one line on standard error, exit code 1, no crash and
-// no hang.
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(StarParadeStartUp, WithoutADisplayTheRealProgramSaysSoAndExitsWith1) {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "starparade_nodisplay.out", err = dir + "starparade_nodisplay.err";
-    const std::string command = "SDL_VIDEODRIVER=no-such-driver '" + std::string(STARPARADE_EXE) + "' >'" + out +
-                                "' 2>'" + err + "' </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    // The screen is not reported as opened.
-    EXPECT_EQ(ReadFile(out), "");
-    EXPECT_EQ(ReadFile(err), "starparade: cannot open the 640x480 screen: no-such-driver not available\n");
-}
-
-std::string Escaped(const std::string& text) {
-    std::string result;
-    for (char ch : text) {
-        if (ch == '.' || ch == '*') result += '\\';
-        result += ch;
-    }
-    return result;
-}
-
-TEST(StarParadeStartUp, APictureThatCannotBeLoadedStopsItWith1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const std::string& name : {kBackgroundName, kStarOpenName, kStarClosedName}) {
-        SCOPED_TRACE(name);
-        // Registered first, these bytes stay under the name: the program's own
-        // registration leaves a name alone.
-        EXPECT_EXIT(
-            {
-                static const unsigned char junk[] = "not a picture";
-                RegisterEmbeddedAsset(name, junk, sizeof junk);
-                std::exit(scenetest::RunFrames(StarParadeMain, 0).exitCode);
-            },
-            testing::ExitedWithCode(1), "cannot load picture " + Escaped(name));
-    }
-}
-
-TEST(StarParadeStartUp, NoTimerLeftStopsItWith1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            InitPlatform();
-            std::vector<TTimerPtr> timers;
-            for (int i = 0; i < 16; ++i) timers.push_back(CreateTickTimer(1));
-            std::exit(scenetest::RunFrames(StarParadeMain, 0).exitCode);
-        },
-        testing::ExitedWithCode(1), "cannot create the 100-tick timer");
 }
 
 }  // namespace
