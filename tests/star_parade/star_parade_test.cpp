@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
 #include "starparade_assets.h"
 
@@ -131,13 +130,13 @@ TEST(StarParadeScreen, PresentsFullScreenWithNoRefreshRateAskedFor) {
     int checked = 0;
     SeedThroughClock(kSeed);
     scenetest::RunFrames(StarParadeMain, 2, [&](int) {
-        const display::ScreenContext& screen = display::Screen();
+        const seam::OpenedScreen screen = seam::ScreenAsOpened();
         ASSERT_TRUE(screen.open);
         EXPECT_EQ(screen.width, 640);
         EXPECT_EQ(screen.height, 480);
         EXPECT_EQ(screen.depth, 32);
         EXPECT_EQ(screen.refreshRate, 0);
-        EXPECT_TRUE(SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EXPECT_TRUE(screen.fullScreen);
         ++checked;
     });
     EXPECT_EQ(checked, 2);
