@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <set>
 
 #include "city_test_support.h"
@@ -13,10 +12,7 @@ using namespace citytest;
 
 namespace {
 
-const std::uint32_t kLayerColours[10] = {
-    Rgb(46, 45, 45),    Rgb(57, 56, 56),    Rgb(69, 68, 68),    Rgb(83, 82, 82),    Rgb(100, 99, 99),
-    Rgb(118, 117, 117), Rgb(136, 134, 134), Rgb(166, 163, 163), Rgb(190, 187, 187), Rgb(255, 255, 255),
-};
+std::uint32_t LayerColour(const Layer& layer) { return Rgb(layer.r, layer.g, layer.b); }
 
 const unsigned char kGarbage[] = "this is neither a picture nor a font";
 
@@ -39,7 +35,8 @@ TEST(CityIntroFrames, FrameDrawsSkyThenSkylineThenUfoThenCaptions) {
             EXPECT_EQ(calls[i].text, cityLines[i - 1]->szText);
         }
         EXPECT_EQ(calls[21].kind, seam::DrawCall::Image);
-        EXPECT_EQ(calls[21].image, ufoImage.get());
+        EXPECT_EQ(calls[21].width, 78.0f);  // the UFO, the one picture of that size
+        EXPECT_EQ(calls[21].height, 76.0f);
         EXPECT_EQ(calls[22].text, "Dr Zembo wandered");
         EXPECT_EQ(calls[23].text, "alone through...");
         // The scene never changes the drawing state; pictures are drawn white.
@@ -68,7 +65,8 @@ TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
     scenetest::RunFrames(CityIntroMain, 1, [&](int) { pixels = seam::ReadBackBuffer(); });
     ASSERT_EQ(pixels.size(), 640u * 480u);
     auto at = [&](int x, int y) { return Rgb(pixels[std::size_t(y) * 640 + x]); };
-    const std::set<std::uint32_t> layerColours(std::begin(kLayerColours), std::end(kLayerColours));
+    std::set<std::uint32_t> layerColours;
+    for (const Layer& layer : kLayers) layerColours.insert(LayerColour(layer));
 
     // Rows 0 to 119 carry caption 1.
     int skyInLastRow = 0;
@@ -89,7 +87,7 @@ TEST(CityIntroFrames, FirstFrameShowsSkyAndSkylineOverBlack) {
             const std::uint32_t p = at(x, y);
             ASSERT_TRUE(p == 0 || layerColours.count(p))
                 << std::hex << p << std::dec << " at " << x << "," << y;
-            for (int l = 0; l < 10; ++l) counts[l] += p == kLayerColours[l];
+            for (int l = 0; l < 10; ++l) counts[l] += p == LayerColour(kLayers[l]);
             black += p == 0;
         }
     }

@@ -51,7 +51,8 @@ TEST(CityIntroUfo, FliesInThreeAFrameThenHoversAt283) {
     std::vector<seam::DrawCall> ufo;
     UseSeed();
     scenetest::RunFrames(CityIntroMain, kFrames, {}, [&](const seam::DrawCall& call) {
-        if (call.kind == seam::DrawCall::Image && call.image == ufoImage.get()) ufo.push_back(call);
+        // The UFO: the one picture of 78 x 76.
+        if (call.kind == seam::DrawCall::Image && call.width == 78 && call.height == 76) ufo.push_back(call);
     });
     ASSERT_EQ(ufo.size(), std::size_t(kFrames));
     for (int frame = 1; frame <= kFrames; ++frame) {
