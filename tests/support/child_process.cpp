@@ -78,29 +78,33 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
     bool piped = pipe2(in, O_CLOEXEC) == 0 && pipe2(report, O_CLOEXEC) == 0;
     if (setup.out.empty()) piped = piped && pipe2(out, O_CLOEXEC) == 0;
     if (setup.err.empty()) piped = piped && pipe2(err, O_CLOEXEC) == 0;
-    if (piped) pid_ = fork();
+    int error = piped ? 0 : errno;
+    if (piped) {
+        pid_ = fork();
+        if (pid_ < 0) error = errno;
+    }
     if (pid_ == 0) {
         StartInChild(argv.data(), env.empty() ? environ : envp.data(), workingDir, setup, in[0], out[1],
                      err[1], report[1]);
     }
-    int error = 0;
     if (pid_ > 0) {
         close(report[1]);
         report[1] = -1;
         if (read(report[0], &error, sizeof error) != sizeof error) error = 0;  // nothing: exec went through
     }
+    ClosePipe(report);
+    if (error != 0) {
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        ClosePipe(in);
+        ClosePipe(out);
+        ClosePipe(err);
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(error));
+    }
     in_ = in[1];
     outFd_ = out[0];
     errFd_ = err[0];
-    in[1] = out[0] = err[0] = -1;
-    ClosePipe(in);
-    ClosePipe(out);
-    ClosePipe(err);
-    ClosePipe(report);
-    if (pid_ < 0 || error != 0) {
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-        status_ = 127;
-        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(pid_ < 0 ? errno : error));
+    for (int childEnd : {in[0], out[1], err[1]}) {
+        if (childEnd >= 0) close(childEnd);
     }
 }
 
