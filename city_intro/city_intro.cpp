@@ -18,14 +18,44 @@ CityFontSlot cityFonts[CITY_FONT_COUNT] = {
     {"wel40", "incbin::./fonts/WELTRON2.TTF", 40, nullptr},
 };
 
-TImagePtr backgroundImage;
-TImagePtr ufoImage;
-TTimerPtr frameTimer;
 TList<TBuildingLine> cityLines;
+TImagePtr ufoImage;
 std::int32_t ufoX = -80;
 std::int32_t ufoY = 250;
 std::int32_t ufoDY = 1;
 std::int32_t frameCounter = 0;
+
+namespace {
+
+TImagePtr backgroundImage;
+TTimerPtr frameTimer;
+
+// Returns when Space has been pressed.
+void RunCityIntro() {
+    for (;;) {
+        // Asked before anything is drawn, so a press ends the scene at once.
+        if (KeyPressCount(KEY_SPACE) != 0) return;
+
+        ClearScreen();
+        DrawImageAt(backgroundImage, 0, 0, 0);
+        ScrollCityLines();
+        MoveAndDrawUfo();
+        DrawStoryCaption();
+        FlipScreen(-1);
+        StepFrameCounter();
+        WaitTick(frameTimer);
+    }
+}
+
+}  // namespace
+
+TImageFontPtr CityFont(const std::string& key) {
+    // Keys are compared whole: "TEK10", "tek10 " and "wel" find nothing.
+    for (const CityFontSlot& slot : cityFonts) {
+        if (key == slot.key) return slot.font;
+    }
+    return nullptr;
+}
 
 void CityIntroMain() {
     for (const EmbeddedAssetEntry& asset : cityintro_assets) {
@@ -36,18 +66,15 @@ void CityIntroMain() {
 
     // Everything after this expects the screen, both pictures and the timer,
     // so a missing one stops the program with a line saying which.
-    if (OpenScreen(640, 480, 32, 60, 0) == nullptr)
-        FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
+    if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
     HidePointer();
     SeedRandom(static_cast<int>(MillisecondClock()));
 
     // A font that fails to load stays nullptr: its texts use the built-in font.
     for (CityFontSlot& slot : cityFonts) slot.font = LoadFontAsset(slot.url, slot.size, SMOOTHFONT);
 
-    backgroundImage = LoadImageAsset("incbin::./pictures/greyscale_background5.png", 0);
-    if (!backgroundImage) FailProgram("cannot load picture ./pictures/greyscale_background5.png");
-    ufoImage = LoadImageAsset("incbin::./pictures/dr_zembo_in_ufo.png", 0);
-    if (!ufoImage) FailProgram("cannot load picture ./pictures/dr_zembo_in_ufo.png");
+    backgroundImage = LoadPictureOrFail("./pictures/greyscale_background5.png", 0);
+    ufoImage = LoadPictureOrFail("./pictures/dr_zembo_in_ufo.png", 0);
 
     frameTimer = CreateTickTimer(50);
     if (!frameTimer) FailProgram("cannot create the 50-tick timer");
@@ -66,20 +93,4 @@ void CityIntroMain() {
     ShowPointer();
     CloseScreen();
     EndProgram();
-}
-
-void RunCityIntro() {
-    for (;;) {
-        // Asked before anything is drawn, so a press ends the scene at once.
-        if (KeyPressCount(KEY_SPACE) > 0) return;
-
-        ClearScreen();
-        DrawImageAt(backgroundImage, 0, 0, 0);
-        ScrollCityLines();
-        MoveAndDrawUfo();
-        DrawStoryCaption();
-        FlipScreen(-1);
-        StepFrameCounter();
-        WaitTick(frameTimer);
-    }
 }

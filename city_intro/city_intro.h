@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "display.h"
 #include "skyline.h"
@@ -21,11 +22,16 @@ constexpr int CITY_FONT_COUNT = 11;
 // "tek10" to "tek100" (the skyline's layers), then "wel40" (the captions).
 extern CityFontSlot cityFonts[CITY_FONT_COUNT];
 
-// Scene state, set up by CityIntroMain and changed by the frame steps.
-extern TImagePtr backgroundImage;
-extern TImagePtr ufoImage;
-extern TTimerPtr frameTimer;
+// The font held under key: nullptr (the built-in font) for a key that is not
+// in cityFonts, the empty key included, or a font that failed to load.
+TImageFontPtr CityFont(const std::string& key);
+
+// The twenty skyline lines, far layer first, in the order they are drawn.
 extern TList<TBuildingLine> cityLines;
+
+// What the UFO and caption steps share with the main, which gives them their
+// start values.
+extern TImagePtr ufoImage;
 extern std::int32_t ufoX;
 extern std::int32_t ufoY;
 extern std::int32_t ufoDY;
@@ -34,6 +40,3 @@ extern std::int32_t frameCounter;
 // The program's main: never returns, ends through EndProgram (exit code 0),
 // or through FailProgram when the screen, a picture or the timer is missing.
 void CityIntroMain();
-
-// The frame loop; returns when Space has been pressed.
-void RunCityIntro();

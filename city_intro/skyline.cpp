@@ -1,7 +1,5 @@
 #include "skyline.h"
 
-#include <cstring>
-
 #include "city_intro.h"
 #include "shadow_text.h"
 
@@ -67,11 +65,7 @@ void BuildCityLines() {
         // The second line of a layer starts where the first one ends.
         const int startX = row % 2 == 0 ? 0 : previousWidth;
 
-        TImageFontPtr font;
-        for (const CityFontSlot& slot : cityFonts) {
-            if (std::strcmp(slot.key, layer.fontKey) == 0) font = slot.font;
-        }
-        SetTextFont(font);
+        SetTextFont(CityFont(layer.fontKey));
 
         std::string text;
         int width = MeasureTextWidth(text);

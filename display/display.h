@@ -156,6 +156,15 @@ void EmitConsoleText(const std::string& text);
 // on standard error, then exit code 1 after the exit hooks.
 [[noreturn]] void FailProgram(const std::string& what);
 
+// A picture start-up cannot do without: LoadImageAsset("incbin::" + name,
+// flags), or the end of the program through FailProgram with
+// "cannot load picture <name>".
+inline TImagePtr LoadPictureOrFail(const std::string& name, int flags) {
+    TImagePtr picture = LoadImageAsset("incbin::" + name, flags);
+    if (!picture) FailProgram("cannot load picture " + name);
+    return picture;
+}
+
 // Initialises every platform module once; a second call does nothing.
 void InitPlatform();
 

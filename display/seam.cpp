@@ -61,6 +61,19 @@ void PushKey(int keyCode, bool down, bool repeat) {
 void PressKey(int keyCode, bool repeat) { PushKey(keyCode, true, repeat); }
 void ReleaseKey(int keyCode) { PushKey(keyCode, false, false); }
 
+OpenedScreen ScreenAsOpened() {
+    const display::ScreenContext& screen = display::Screen();
+    OpenedScreen opened;
+    opened.open = screen.open;
+    opened.width = screen.width;
+    opened.height = screen.height;
+    opened.depth = screen.depth;
+    opened.refreshRate = screen.refreshRate;
+    opened.fullScreen =
+        screen.window && (SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return opened;
+}
+
 int RunMain(void (*programMain)()) {
     Seam().returnOnEnd = true;
     SeedRandom(0);  // every process begins with the generator's start state

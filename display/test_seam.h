@@ -54,6 +54,15 @@ std::vector<std::uint32_t> ReadBackBuffer();
 // One pixel of the back buffer as 0xAARRGGBB.
 std::uint32_t ReadPixel(int x, int y);
 
+// The open screen as the program asked OpenScreen for it; open is false
+// while none is. fullScreen: its window is SDL's desktop full screen.
+struct OpenedScreen {
+    bool open = false;
+    int width = 0, height = 0, depth = 0, refreshRate = 0;
+    bool fullScreen = false;
+};
+OpenedScreen ScreenAsOpened();
+
 // Runs a program's main as the runtime would, except that EndProgram and
 // FailProgram (and a main that returns) give control back here. Gives the
 // exit code the process would have had; the screen is closed afterwards and

@@ -1,24 +1,71 @@
 #include "plasma_title.h"
 
-#include <string>
+#include <array>
 
-#include "plasma_title_assets.h"
+#include "plasmatitle_assets.h"
 
 namespace {
 
-// A picture that did not load would leave the scene drawing nothing in its
-// place, so start-up stops with the picture's name instead.
-TImagePtr LoadPicture(const std::string& name) {
-    TImagePtr image = LoadImageAsset("incbin::" + name, -1);
-    if (!image) FailProgram("cannot load picture " + name);
-    return image;
+// One plasma picture sliding along one axis, 2 pixels a frame, between its
+// far end and 0.
+struct PlasmaLayer {
+    TImagePtr image;
+    bool alongX;  // left and right: x, at y 0; upper and lower: y, at x 0
+    float alpha;
+    int position;  // leftX, rightX, upperY or lowerY
+    int step;      // leftDX, rightDX, upperDY or lowerDY: always +2 or -2
+};
+
+TTimerPtr frameTimer;
+TImagePtr leftPlasmaImage;
+TImagePtr rightPlasmaImage;
+TImagePtr upperPlasmaImage;
+TImagePtr lowerPlasmaImage;
+TImagePtr bigStarImage;
+// In drawing order: upper, right, lower, left.
+std::array<PlasmaLayer, 4> layers;
+
+// A layer turns on the frame that shows it at an end; the new step takes
+// effect in the next frame's move.
+void Slide(PlasmaLayer& layer) {
+    const int farEnd = layer.alongX ? -640 : -480;
+    layer.position += layer.step;
+    if (layer.position == 0) {
+        layer.step = -2;
+    } else if (layer.position == farEnd) {
+        layer.step = 2;
+    }
+}
+
+void DrawLayer(const PlasmaLayer& layer) {
+    SetDrawAlpha(layer.alpha);
+    const float position = static_cast<float>(layer.position);
+    DrawImageAt(layer.image, layer.alongX ? position : 0, layer.alongX ? 0 : position, 0);
+}
+
+// Returns at the first frame whose Space test sees a press.
+void RunPlasmaTitle() {
+    for (;;) {
+        // Asked once a frame, before anything of the frame is computed.
+        if (KeyPressCount(KEY_SPACE) != 0) return;
+
+        for (PlasmaLayer& layer : layers) Slide(layer);
+
+        ClearScreen();
+        for (const PlasmaLayer& layer : layers) DrawLayer(layer);
+        SetDrawAlpha(1.0f);
+        DrawImageAt(bigStarImage, 0, 0, 0);
+
+        FlipScreen(-1);
+        WaitTick(frameTimer);
+    }
 }
 
 }  // namespace
 
 void PlasmaTitleMain() {
-    for (const EmbeddedAssetEntry& entry : plasma_title_assets) {
-        RegisterEmbeddedAsset(entry.name, entry.bytes, entry.size);
+    for (const EmbeddedAssetEntry& asset : plasmatitle_assets) {
+        RegisterEmbeddedAsset(asset.name, asset.bytes, asset.size);
     }
     InitPlatform();
 
@@ -26,72 +73,24 @@ void PlasmaTitleMain() {
     HidePointer();
     SetDrawBlend(ALPHABLEND);
 
-    TTimerPtr frameTimer = CreateTickTimer(100);
+    frameTimer = CreateTickTimer(100);
     if (!frameTimer) FailProgram("cannot create the 100-tick timer");
 
-    TImagePtr leftPlasmaImage = LoadPicture("./pictures/left_plasma_component2.png");
-    TImagePtr rightPlasmaImage = LoadPicture("./pictures/right_plasma_component2.png");
-    TImagePtr upperPlasmaImage = LoadPicture("./pictures/upper_plasma_component2.png");
-    TImagePtr lowerPlasmaImage = LoadPicture("./pictures/lower_plasma_component2.png");
-    TImagePtr bigStarImage = LoadPicture("./pictures/big_yellow_star_eyes_open.png");
+    leftPlasmaImage = LoadPictureOrFail("./pictures/left_plasma_component2.png", -1);
+    rightPlasmaImage = LoadPictureOrFail("./pictures/right_plasma_component2.png", -1);
+    upperPlasmaImage = LoadPictureOrFail("./pictures/upper_plasma_component2.png", -1);
+    lowerPlasmaImage = LoadPictureOrFail("./pictures/lower_plasma_component2.png", -1);
+    bigStarImage = LoadPictureOrFail("./pictures/big_yellow_star_eyes_open.png", -1);
 
-    int leftX = -640, rightX = 0, upperY = -480, lowerY = 0;
-    int leftDX = 2, rightDX = -2, upperDY = 2, lowerDY = -2;
+    // upperY -480, rightX 0, lowerY 0, leftX -640; upperDY +2, rightDX -2,
+    // lowerDY -2, leftDX +2.
+    layers = {{
+        {upperPlasmaImage, false, 1.0f, -480, 2},
+        {rightPlasmaImage, true, 0.25f, 0, -2},
+        {lowerPlasmaImage, false, 0.5f, 0, -2},
+        {leftPlasmaImage, true, 0.75f, -640, 2},
+    }};
 
-    RunPlasmaTitle(frameTimer, leftPlasmaImage, rightPlasmaImage, upperPlasmaImage, lowerPlasmaImage, bigStarImage,
-                   leftX, rightX, upperY, lowerY, leftDX, rightDX, upperDY, lowerDY);
+    RunPlasmaTitle();
     // Returning ends the program; the screen's exit hook closes the screen.
-}
-
-void RunPlasmaTitle(const TTimerPtr& frameTimer, const TImagePtr& leftPlasmaImage,
-                    const TImagePtr& rightPlasmaImage, const TImagePtr& upperPlasmaImage,
-                    const TImagePtr& lowerPlasmaImage, const TImagePtr& bigStarImage, int leftX, int rightX,
-                    int upperY, int lowerY, int leftDX, int rightDX, int upperDY, int lowerDY) {
-    for (;;) {
-        // Asked once a frame, before anything of the frame is computed.
-        if (KeyPressCount(KEY_SPACE) != 0) return;
-
-        leftX += leftDX;
-        rightX += rightDX;
-        upperY += upperDY;
-        lowerY += lowerDY;
-
-        // Each layer turns on the frame that shows it at an end; the new step
-        // takes effect in the next frame's move.
-        if (leftX == 0) {
-            leftDX = -2;
-        } else if (leftX == -640) {
-            leftDX = 2;
-        }
-        if (rightX == -640) {
-            rightDX = 2;
-        } else if (rightX == 0) {
-            rightDX = -2;
-        }
-        if (upperY == 0) {
-            upperDY = -2;
-        } else if (upperY == -480) {
-            upperDY = 2;
-        }
-        if (lowerY == -480) {
-            lowerDY = 2;
-        } else if (lowerY == 0) {
-            lowerDY = -2;
-        }
-
-        ClearScreen();
-        SetDrawAlpha(1.0f);
-        DrawImageAt(upperPlasmaImage, 0, static_cast<float>(upperY), 0);
-        SetDrawAlpha(0.25f);
-        DrawImageAt(rightPlasmaImage, static_cast<float>(rightX), 0, 0);
-        SetDrawAlpha(0.5f);
-        DrawImageAt(lowerPlasmaImage, 0, static_cast<float>(lowerY), 0);
-        SetDrawAlpha(0.75f);
-        DrawImageAt(leftPlasmaImage, static_cast<float>(leftX), 0, 0);
-        SetDrawAlpha(1.0f);
-        DrawImageAt(bigStarImage, 0, 0, 0);
-
-        FlipScreen(-1);
-        WaitTick(frameTimer);
-    }
 }

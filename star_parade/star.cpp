@@ -2,23 +2,6 @@
 
 std::int32_t starCount = 0;
 
-TStar::TStar()
-    : iID(0),
-      szName(),
-      iColorR(0),
-      iColorG(0),
-      iColorB(0),
-      iPosX(0),
-      iPosY(0),
-      iRotation(0),
-      iSpeed(0),
-      fAlpha(0.0f),
-      fScaleX(0.0f),
-      fScaleY(0.0f),
-      bEyeState(0) {}
-
-TStar::~TStar() = default;
-
 std::shared_ptr<TStar> TStar::CreateStar() {
     auto star = std::make_shared<TStar>();
     star->iID = starCount;

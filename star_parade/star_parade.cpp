@@ -1,64 +1,20 @@
 #include "star_parade.h"
 
-#include <string>
-
-#include "star_parade_assets.h"
+#include "starparade_assets.h"
 
 TList<TStar> starList;
 
 namespace {
 
-// Nothing after start-up can do without a picture, so a picture that does
-// not load stops the program with its name.
-TImagePtr LoadPicture(const std::string& name) {
-    TImagePtr image = LoadImageAsset("incbin::" + name, 0);
-    if (!image) FailProgram("cannot load picture " + name);
-    return image;
-}
+TTimerPtr frameTimer;
+TImagePtr backgroundImage;
+TImagePtr starOpenImage;
+TImagePtr starClosedImage;
+int savedColor[3] = {0, 0, 0};
 
-}  // namespace
-
-void StarParadeMain() {
-    for (const EmbeddedAssetEntry& entry : star_parade_assets) {
-        RegisterEmbeddedAsset(entry.name, entry.bytes, entry.size);
-    }
-    InitPlatform();
-
-    // The console reports the screen as opened only once it is.
-    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
-    EmitConsoleText("    <640*480*32 screen successfully opened>    ");
-    HidePointer();
-    EmitConsoleText("    <Mouse pointer hidden>    ");
-    SetDrawBlend(ALPHABLEND);
-    SetDrawAlpha(1.0f);
-    EmitConsoleText("    <Screen properties OK>    ");
-
-    TTimerPtr frameTimer = CreateTickTimer(100);
-    if (!frameTimer) FailProgram("cannot create the 100-tick timer");
-
-    TImagePtr backgroundImage = LoadPicture("./pictures/blue_wind.png");
-    TImagePtr starOpenImage = LoadPicture("./pictures/ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK1.png");
-    TImagePtr starClosedImage = LoadPicture("./pictures/ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK4.png");
-    // Stars are placed, turned and scaled by their centre.
-    CenterImageHandle(starOpenImage);
-    CenterImageHandle(starClosedImage);
-
-    starList = TList<TStar>();
-    // Seeded once, before the first star, so that every run differs.
-    SeedRandom(static_cast<int>(MillisecondClock()));
-
-    int savedColor[3];
-    GetDrawColor(savedColor[0], savedColor[1], savedColor[2]);
-
-    for (int i = 0; i < 32; ++i) {
-        starList.AddLast(TStar::CreateStar());
-    }
-
-    RunStarParade(backgroundImage, starOpenImage, starClosedImage, frameTimer, savedColor);
-}
-
-void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenImage,
-                   const TImagePtr& starClosedImage, const TTimerPtr& frameTimer, const int savedColor[3]) {
+// The frame loop over starList. Never returns: the first frame whose Space
+// test sees a press ends the program.
+[[noreturn]] void RunStarParade() {
     for (;;) {
         // The only Space test: once a frame, before anything is drawn.
         if (KeyPressCount(KEY_SPACE) != 0) EndProgram();
@@ -88,8 +44,8 @@ void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenIm
             SetDrawColor(star->iColorR, star->iColorG, star->iColorB);
             SetDrawScale(star->fScaleX, star->fScaleY);
             SetDrawRotation(static_cast<float>(star->iRotation));
-            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage, static_cast<float>(star->iPosX),
-                        static_cast<float>(star->iPosY), 0);
+            DrawImageAt(star->bEyeState == 1 ? starOpenImage : starClosedImage,
+                        static_cast<float>(star->iPosX), static_cast<float>(star->iPosY), 0);
         }
 
         SetDrawRotation(0);
@@ -99,4 +55,47 @@ void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenIm
         WaitTick(frameTimer);
         FlipScreen(-1);
     }
+}
+
+}  // namespace
+
+void StarParadeMain() {
+    // A second run in one process numbers its stars from 0 again.
+    starCount = 0;
+
+    for (const EmbeddedAssetEntry& asset : starparade_assets) {
+        RegisterEmbeddedAsset(asset.name, asset.bytes, asset.size);
+    }
+    InitPlatform();
+
+    // The console reports the screen as opened only once it is.
+    if (!OpenScreen(640, 480, 32, 0, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
+    EmitConsoleText("    <640*480*32 screen successfully opened>    ");
+    HidePointer();
+    EmitConsoleText("    <Mouse pointer hidden>    ");
+    SetDrawBlend(ALPHABLEND);
+    SetDrawAlpha(1.0f);
+    EmitConsoleText("    <Screen properties OK>    ");
+
+    frameTimer = CreateTickTimer(100);
+    if (!frameTimer) FailProgram("cannot create the 100-tick timer");
+
+    backgroundImage = LoadPictureOrFail("./pictures/blue_wind.png", 0);
+    starOpenImage = LoadPictureOrFail("./pictures/ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK1.png", 0);
+    starClosedImage = LoadPictureOrFail("./pictures/ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK4.png", 0);
+    // Stars are placed, turned and scaled by their centre.
+    CenterImageHandle(starOpenImage);
+    CenterImageHandle(starClosedImage);
+
+    starList = TList<TStar>();
+    // Seeded once, before the first star, so that every run differs.
+    SeedRandom(static_cast<int>(MillisecondClock()));
+
+    GetDrawColor(savedColor[0], savedColor[1], savedColor[2]);
+
+    for (int i = 0; i < 32; ++i) {
+        starList.AddLast(TStar::CreateStar());
+    }
+
+    RunStarParade();
 }

@@ -13,9 +13,3 @@ extern TList<TStar> starList;
 // set-up on standard output, builds the stars and plays the scene. The Space
 // bar ends the program through EndProgram.
 void StarParadeMain();
-
-// The frame loop over starList. Never returns: the first frame whose Space
-// test sees a press ends the program.
-[[noreturn]] void RunStarParade(const TImagePtr& backgroundImage, const TImagePtr& starOpenImage,
-                                const TImagePtr& starClosedImage, const TTimerPtr& frameTimer,
-                                const int savedColor[3]);

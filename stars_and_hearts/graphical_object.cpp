@@ -1,25 +1,5 @@
 #include "graphical_object.h"
 
-TGraphicalObject::TGraphicalObject()
-    : Object(),
-      iID(0),
-      iColorR(0),
-      iColorG(0),
-      iColorB(0),
-      iPosX(0),
-      iPosY(0),
-      iRotation(0),
-      iSpeed(0),
-      iCurrentFrame(0),
-      iCounter(0),
-      szType(),
-      szName(),
-      fAlpha(0.0f),
-      fScaleX(0.0f),
-      fScaleY(0.0f) {}
-
-TGraphicalObject::~TGraphicalObject() = default;
-
 std::shared_ptr<TGraphicalObject> TGraphicalObject::CreateGO(
     std::int32_t iID, std::int32_t iColorR, std::int32_t iColorG, std::int32_t iColorB, std::int32_t iPosX,
     std::int32_t iPosY, std::int32_t iRotation, std::int32_t iSpeed, std::int32_t iCurrentFrame,

@@ -25,12 +25,6 @@ bool barShowing = false;
 int barHeight = 0;
 int barStep = 4;  // 4 or -4
 
-TImagePtr LoadPicture(const char* name) {
-    TImagePtr picture = LoadImageAsset(std::string("incbin::") + name, 0);
-    if (!picture) FailProgram(std::string("cannot load picture ") + name);
-    return picture;
-}
-
 struct RecordKind {
     int red, green, blue;
     int columnX[5];
@@ -57,6 +51,20 @@ void BuildRecords() {
     }
 }
 
+// Draws the record's eyes-open or eyes-closed picture; each drawing with
+// closed eyes counts down the frames until they open again.
+void DrawOpenOrClosed(TGraphicalObject& go, const TImagePtr& openImage, const TImagePtr& closedImage) {
+    const float x = static_cast<float>(go.iPosX);
+    const float y = static_cast<float>(go.iPosY);
+    if (go.iCurrentFrame == 1) {
+        DrawImageAt(openImage, x, y, 0);
+    } else {
+        DrawImageAt(closedImage, x, y, 0);
+        go.iCounter -= 1;
+        if (go.iCounter < 1) go.iCurrentFrame = 1;
+    }
+}
+
 void StepRecord(TGraphicalObject& go) {
     go.iRotation += 1;
     if (go.iRotation > 360) go.iRotation = 0;
@@ -78,29 +86,13 @@ void StepRecord(TGraphicalObject& go) {
 
     SetDrawColor(go.iColorR, go.iColorG, go.iColorB);
     SetDrawScale(go.fScaleX, go.fScaleY);
-    SetDrawRotation(float(go.iRotation));
+    SetDrawRotation(static_cast<float>(go.iRotation));
 
-    if (go.szType == "star") {
-        if (go.iCurrentFrame == 1) {
-            DrawImageAt(starOpenImage, float(go.iPosX), float(go.iPosY), 0);
-        } else {
-            DrawImageAt(starClosedImage, float(go.iPosX), float(go.iPosY), 0);
-            go.iCounter -= 1;
-            if (go.iCounter < 1) go.iCurrentFrame = 1;
-        }
-    }
-    if (go.szType == "heart") {
-        if (go.iCurrentFrame == 1) {
-            DrawImageAt(heartOpenImage, float(go.iPosX), float(go.iPosY), 0);
-        } else {
-            DrawImageAt(heartClosedImage, float(go.iPosX), float(go.iPosY), 0);
-            go.iCounter -= 1;
-            if (go.iCounter < 1) go.iCurrentFrame = 1;
-        }
-    }
+    if (go.szType == "star") DrawOpenOrClosed(go, starOpenImage, starClosedImage);
+    if (go.szType == "heart") DrawOpenOrClosed(go, heartOpenImage, heartClosedImage);
 
     // The walk goes on after a press: every record is drawn in every frame.
-    if (KeyPressCount(32) != 0) spacePressed = true;
+    if (KeyPressCount(KEY_SPACE) != 0) spacePressed = true;
 }
 
 void StepBar() {
@@ -113,7 +105,7 @@ void StepBar() {
     if (barShowing) {
         barHeight += barStep;
         SetDrawColor(255, 255, 255);
-        DrawFilledRect(500, 400, 60, float(barHeight));
+        DrawFilledRect(500, 400, 60, static_cast<float>(barHeight));
         SetDrawColor(savedRed, savedGreen, savedBlue);
         if (barStep == 4 && barHeight >= 48) {
             barStep = -4;
@@ -125,8 +117,8 @@ void StepBar() {
     }
 }
 
-}  // namespace
-
+// Paints the stripes into the back buffer, one per tick, and keeps them as
+// the background picture.
 void PaintStripeBackground() {
     // Painted into the back buffer only and never presented; the back
     // buffer is not cleared first.
@@ -136,14 +128,15 @@ void PaintStripeBackground() {
         } else {
             SetDrawColor(251, 73, 199);
         }
-        DrawFilledRect(float((i - 1) * 71 + 1), 0, 71, 480);
-        if (KeyPressCount(32) != 0) spacePressed = true;
+        DrawFilledRect(static_cast<float>((i - 1) * 71 + 1), 0, 71, 480);
+        if (KeyPressCount(KEY_SPACE) != 0) spacePressed = true;
         WaitTick(frameTimer);
     }
     GrabScreenToImage(backgroundImage, 0, 0, 0);
     SetDrawColor(savedRed, savedGreen, savedBlue);
 }
 
+// One frame per tick until the Space bar has been pressed.
 void RunStarsAndHearts() {
     while (!spacePressed) {
         ClearScreen();
@@ -159,6 +152,8 @@ void RunStarsAndHearts() {
     }
 }
 
+}  // namespace
+
 void StarsAndHeartsMain() {
     // A second run in one process starts from the same state.
     spacePressed = false;
@@ -166,7 +161,9 @@ void StarsAndHeartsMain() {
     barHeight = 0;
     barStep = 4;
 
-    for (const EmbeddedAssetEntry& e : lovescene_assets) RegisterEmbeddedAsset(e.name, e.bytes, e.size);
+    for (const EmbeddedAssetEntry& asset : lovescene_assets) {
+        RegisterEmbeddedAsset(asset.name, asset.bytes, asset.size);
+    }
     InitPlatform();
 
     if (!OpenScreen(640, 480, 32, 60, 0)) FailProgram("cannot open the 640x480 screen: " + OpenScreenError());
@@ -175,14 +172,14 @@ void StarsAndHeartsMain() {
     if (!frameTimer) FailProgram("cannot create the 50-tick timer");
     backgroundImage = CreateBlankImage(640, 480, 1, -1);
     if (!backgroundImage) FailProgram("cannot create the 640x480 background picture");
-    cloudImage = LoadPicture("./pictures/cloud-in_love.png");
+    cloudImage = LoadPictureOrFail("./pictures/cloud-in_love.png", 0);
     graphicalObjects = TList<TGraphicalObject>();
-    starOpenImage = LoadPicture("./pictures/pelmostar-eyes_opened.png");
-    starClosedImage = LoadPicture("./pictures/pelmostar-eyes_closed.png");
+    starOpenImage = LoadPictureOrFail("./pictures/pelmostar-eyes_opened.png", 0);
+    starClosedImage = LoadPictureOrFail("./pictures/pelmostar-eyes_closed.png", 0);
     CenterImageHandle(starOpenImage);
     CenterImageHandle(starClosedImage);
-    heartOpenImage = LoadPicture("./pictures/heart-eyes_opened.png");
-    heartClosedImage = LoadPicture("./pictures/heart-eyes_closed.png");
+    heartOpenImage = LoadPictureOrFail("./pictures/heart-eyes_opened.png", 0);
+    heartClosedImage = LoadPictureOrFail("./pictures/heart-eyes_closed.png", 0);
     CenterImageHandle(heartOpenImage);
     CenterImageHandle(heartClosedImage);
     GetDrawColor(savedRed, savedGreen, savedBlue);

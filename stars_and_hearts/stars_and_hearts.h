@@ -11,8 +11,3 @@ extern TList<TGraphicalObject> graphicalObjects;
 
 // The program's main: start-up, the stripes, the frame loop, the ending.
 void StarsAndHeartsMain();
-// Paints the stripes into the back buffer, one per tick, and keeps them as
-// the background picture.
-void PaintStripeBackground();
-// One frame per tick until the Space bar has been pressed.
-void RunStarsAndHearts();

@@ -4,26 +4,20 @@
 // ends it.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
+#include "scenes.h"
 #include "test_seam.h"
 
-void StarsAndHeartsMain();
-void StarParadeMain();
-void PlasmaTitleMain();
-void CityIntroMain();
-
 int main(int argc, char** argv) {
-    const std::map<std::string, void (*)()> scenes = {
-        {"lovescene", StarsAndHeartsMain},
-        {"starparade", StarParadeMain},
-        {"plasmatitle", PlasmaTitleMain},
-        {"cityintro", CityIntroMain},
-    };
+    const scenes::Scene* scene = argc == 4 ? scenes::Find(argv[1]) : nullptr;
     const int frame = argc == 4 ? std::atoi(argv[2]) : 0;
-    if (argc != 4 || !scenes.count(argv[1]) || frame < 1) {
-        std::fprintf(stderr, "usage: frametool lovescene|starparade|plasmatitle|cityintro <frame, from 1> <out.png>\n");
+    if (!scene || frame < 1) {
+        std::string names;
+        for (const scenes::Scene& s : scenes::kScenes) {
+            names += (names.empty() ? "" : "|") + std::string(s.name);
+        }
+        std::fprintf(stderr, "usage: frametool %s <frame, from 1> <out.png>\n", names.c_str());
         return 2;
     }
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -37,10 +31,10 @@ int main(int argc, char** argv) {
         if (++presented == frame) {
             reached = true;
             written = seam::WritePng(out, seam::ReadBackBuffer(), 640, 480);
-            seam::PressKey(32);
+            seam::PressKey(KEY_SPACE);
         }
     });
-    const int code = seam::RunMain(scenes.at(argv[1]));
+    const int code = seam::RunMain(scene->main);
     if (!reached) {
         std::fprintf(stderr, "frametool: %s ended (exit code %d) before frame %d\n", argv[1], code, frame);
         return 1;

@@ -8,78 +8,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "picture.h"
+
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    int bitDepth = 0;
-    int colorType = -1;
-    int interlace = -1;
-    int channels = 0;
-    std::vector<unsigned char> pixels;  // rows top to bottom, channels interleaved
-
-    const unsigned char* at(int x, int y) const {
-        return &pixels[(static_cast<size_t>(y) * width + x) * channels];
-    }
-    int alpha(int x, int y) const { return channels == 4 ? at(x, y)[3] : 255; }
-};
+using testsupport::Alpha;
+using testsupport::Blue;
+using testsupport::Green;
+using testsupport::Picture;
+using testsupport::Red;
 
 std::string assetPath(const std::string& name) { return std::string(ASSET_ROOT) + "/" + name; }
 
-// Plain C data only between setjmp and the end: libpng reports errors by longjmp.
-bool decodeRaw(const char* path, int* w, int* h, int* depth, int* type, int* interlace, int* channels,
-               unsigned char** data) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    unsigned char* volatile buffer = nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::free(buffer);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_read_info(png, info);
-    *w = static_cast<int>(png_get_image_width(png, info));
-    *h = static_cast<int>(png_get_image_height(png, info));
-    *depth = png_get_bit_depth(png, info);
-    *type = png_get_color_type(png, info);
-    *interlace = png_get_interlace_type(png, info);
-    *channels = png_get_channels(png, info);
-    const size_t rowBytes = png_get_rowbytes(png, info);
-    buffer = static_cast<unsigned char*>(std::malloc(rowBytes * static_cast<size_t>(*h)));
-    std::vector<png_bytep> rows;  // filled before any further libpng call can jump
-    rows.reserve(static_cast<size_t>(*h));
-    for (int y = 0; y < *h; ++y) rows.push_back(buffer + rowBytes * static_cast<size_t>(y));
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(f);
-    *data = buffer;
-    return true;
-}
-
 Picture load(const std::string& name) {
-    Picture p;
-    unsigned char* data = nullptr;
-    const bool ok = decodeRaw(assetPath("pictures/" + name).c_str(), &p.width, &p.height, &p.bitDepth,
-                              &p.colorType, &p.interlace, &p.channels, &data);
-    EXPECT_TRUE(ok) << name << " could not be decoded";
-    if (ok) {
-        p.pixels.assign(data, data + static_cast<size_t>(p.width) * p.height * p.channels *
-                                         (p.bitDepth == 16 ? 2 : 1));
-        std::free(data);
-    }
+    const Picture p = testsupport::ReadPicture(assetPath("pictures/" + name));
+    EXPECT_FALSE(p.pixels.empty()) << name << " could not be decoded";
     return p;
 }
 
@@ -116,7 +64,6 @@ TEST(AssetPictures, FormatAndSizeOfEveryPicture) {
         EXPECT_EQ(p.height, spec.height);
         EXPECT_EQ(p.bitDepth, 8);
         EXPECT_EQ(p.colorType, spec.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-        EXPECT_EQ(p.channels, spec.alpha ? 4 : 3);
         EXPECT_EQ(p.interlace, PNG_INTERLACE_NONE);
     }
 }
@@ -127,12 +74,11 @@ TEST(AssetPictures, PlasmaPicturesHoldNoPureBlack) {
                              "upper_plasma_component2.png", "lower_plasma_component2.png"}) {
         SCOPED_TRACE(name);
         const Picture p = load(name);
-        ASSERT_EQ(p.channels, 3);
+        ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB);
         int black = 0;
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
-                const unsigned char* c = p.at(x, y);
-                black += c[0] == 0 && c[1] == 0 && c[2] == 0;
+                black += (p.At(x, y) & 0xFFFFFF) == 0;
             }
         EXPECT_EQ(black, 0);
     }
@@ -144,11 +90,11 @@ TEST(AssetPictures, HeartsStayWithinTheirTurningCircle) {
     for (const char* name : {"heart-eyes_opened.png", "heart-eyes_closed.png"}) {
         SCOPED_TRACE(name);
         const Picture p = load(name);
-        ASSERT_EQ(p.channels, 4);
+        ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
         double farthest = 0;
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)
-                if (p.alpha(x, y) >= 128)
+                if (Alpha(p.At(x, y)) >= 128)
                     farthest = std::max(farthest, std::hypot(x + 0.5 - 33.5, y + 0.5 - 30.0));
         EXPECT_LT(farthest, 33.0);
         EXPECT_GT(farthest, 25.0) << "the heart should fill its picture";
@@ -173,7 +119,7 @@ const EyePair kEyePairs[] = {
      {27, 30, 23, 35}, {37, 40, 23, 35}},
 };
 
-int darkest(const unsigned char* c) { return std::min({c[0], c[1], c[2]}); }
+int darkest(std::uint32_t c) { return std::min({Red(c), Green(c), Blue(c)}); }
 
 // Swapping the open and the closed picture must show only the eyes closing.
 TEST(AssetPictures, EyesOpenAndCloseInPlace) {
@@ -181,36 +127,37 @@ TEST(AssetPictures, EyesOpenAndCloseInPlace) {
         SCOPED_TRACE(pair.open);
         const Picture open = load(pair.open);
         const Picture closed = load(pair.closed);
-        ASSERT_EQ(open.channels, 4);
-        ASSERT_EQ(closed.channels, 4);
+        ASSERT_EQ(open.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+        ASSERT_EQ(closed.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
         ASSERT_EQ(open.pixels.size(), closed.pixels.size());
         for (const EyeBox& eye : {pair.left, pair.right}) {
             const int mx = (eye.x0 + eye.x1) / 2, my = (eye.y0 + eye.y1) / 2;
             // the oval's middle is black and opaque, and it reaches every side of its box
             for (int x = mx; x <= mx + 1; ++x)
                 for (int y = my - 3; y <= my + 3; ++y) {
-                    EXPECT_LE(darkest(open.at(x, y)), 8) << x << "," << y;
-                    EXPECT_EQ(open.alpha(x, y), 255) << x << "," << y;
+                    EXPECT_LE(darkest(open.At(x, y)), 8) << x << "," << y;
+                    EXPECT_EQ(Alpha(open.At(x, y)), 255) << x << "," << y;
                 }
             int top = 255, bottom = 255;
             for (int x = eye.x0; x <= eye.x1; ++x) {
-                top = std::min(top, darkest(open.at(x, eye.y0)));
-                bottom = std::min(bottom, darkest(open.at(x, eye.y1)));
+                top = std::min(top, darkest(open.At(x, eye.y0)));
+                bottom = std::min(bottom, darkest(open.At(x, eye.y1)));
             }
             EXPECT_LT(top, 200);
             EXPECT_LT(bottom, 200);
-            EXPECT_LT(darkest(open.at(eye.x0, my)), 160);
-            EXPECT_LT(darkest(open.at(eye.x1, my)), 160);
+            EXPECT_LT(darkest(open.At(eye.x0, my)), 160);
+            EXPECT_LT(darkest(open.At(eye.x1, my)), 160);
         }
         for (int y = 0; y < open.height; ++y)
             for (int x = 0; x < open.width; ++x) {
                 const bool inEye = pair.left.contains(x, y) || pair.right.contains(x, y);
-                ASSERT_EQ(open.alpha(x, y), closed.alpha(x, y)) << x << "," << y;
+                ASSERT_EQ(Alpha(open.At(x, y)), Alpha(closed.At(x, y))) << x << "," << y;
                 if (!inEye) {
-                    ASSERT_GE(darkest(open.at(x, y)), 250) << "dark pixel outside the eyes at " << x << "," << y;
-                    ASSERT_EQ(std::memcmp(open.at(x, y), closed.at(x, y), 3), 0) << x << "," << y;
+                    ASSERT_GE(darkest(open.At(x, y)), 250)
+                        << "dark pixel outside the eyes at " << x << "," << y;
+                    ASSERT_EQ(open.At(x, y) & 0xFFFFFF, closed.At(x, y) & 0xFFFFFF) << x << "," << y;
                 } else {
-                    ASSERT_GE(darkest(closed.at(x, y)), 250) << "closed eye not white at " << x << "," << y;
+                    ASSERT_GE(darkest(closed.At(x, y)), 250) << "closed eye not white at " << x << "," << y;
                 }
             }
     }
@@ -220,35 +167,35 @@ TEST(AssetPictures, EyesOpenAndCloseInPlace) {
 // be opaque white with its two black eyes, or the blink would show a seam.
 TEST(AssetPictures, CloudFigureEyesLieUnderTheBar) {
     const Picture p = load("cloud-in_love.png");
-    ASSERT_EQ(p.channels, 4);
+    ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     const EyeBox eyes[] = {{505, 523, 403, 446}, {539, 557, 403, 446}};
     for (int y = 400; y <= 447; ++y)
         for (int x = 500; x <= 559; ++x) {
-            ASSERT_EQ(p.alpha(x, y), 255) << x << "," << y;
+            ASSERT_EQ(Alpha(p.At(x, y)), 255) << x << "," << y;
             if (!eyes[0].contains(x, y) && !eyes[1].contains(x, y)) {
-                ASSERT_GE(darkest(p.at(x, y)), 250) << x << "," << y;
+                ASSERT_GE(darkest(p.At(x, y)), 250) << x << "," << y;
             }
         }
     for (const EyeBox& e : eyes) {
-        const unsigned char* mid = p.at((e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2);
-        EXPECT_LE(std::max({mid[0], mid[1], mid[2]}), 8);
+        const std::uint32_t mid = p.At((e.x0 + e.x1) / 2, (e.y0 + e.y1) / 2);
+        EXPECT_LE(std::max({Red(mid), Green(mid), Blue(mid)}), 8);
     }
     // transparent but for the balloon and the figure: the upper left quarter is empty
     for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 200; ++x) ASSERT_EQ(p.alpha(x, y), 0) << x << "," << y;
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(Alpha(p.At(x, y)), 0) << x << "," << y;
 }
 
 TEST(AssetPictures, SkyIsGreyFromLightToDark) {
     const Picture p = load("greyscale_background5.png");
-    ASSERT_EQ(p.channels, 3);
+    ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const unsigned char* c = p.at(x, y);
-            ASSERT_TRUE(c[0] == c[1] && c[1] == c[2]) << x << "," << y;
+            const std::uint32_t c = p.At(x, y);
+            ASSERT_TRUE(Red(c) == Green(c) && Green(c) == Blue(c)) << x << "," << y;
         }
     auto rowMean = [&](int y) {
         double sum = 0;
-        for (int x = 0; x < p.width; ++x) sum += p.at(x, y)[0];
+        for (int x = 0; x < p.width; ++x) sum += Red(p.At(x, y));
         return sum / p.width;
     };
     EXPECT_NEAR(rowMean(0), 186.0, 4.0);
@@ -259,11 +206,11 @@ TEST(AssetPictures, SkyIsGreyFromLightToDark) {
 
 TEST(AssetPictures, UfoHasNoPartlyTransparentPixel) {
     const Picture p = load("dr_zembo_in_ufo.png");
-    ASSERT_EQ(p.channels, 4);
+    ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     int opaque = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const int a = p.alpha(x, y);
+            const int a = Alpha(p.At(x, y));
             ASSERT_TRUE(a == 0 || a == 255) << x << "," << y << " alpha " << a;
             opaque += a == 255;
         }
@@ -272,14 +219,14 @@ TEST(AssetPictures, UfoHasNoPartlyTransparentPixel) {
 
 TEST(AssetPictures, BigStarIsYellowOverMostlyTransparentGround) {
     const Picture p = load("big_yellow_star_eyes_open.png");
-    ASSERT_EQ(p.channels, 4);
+    ASSERT_EQ(p.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     long clear = 0, yellow = 0, partial = 0;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const unsigned char* c = p.at(x, y);
-            clear += c[3] == 0;
-            partial += c[3] > 0 && c[3] < 255;
-            yellow += c[0] == 255 && c[1] == 204 && c[2] == 0 && c[3] == 255;
+            const std::uint32_t c = p.At(x, y);
+            clear += Alpha(c) == 0;
+            partial += Alpha(c) > 0 && Alpha(c) < 255;
+            yellow += c == 0xFFFFCC00u;
         }
     const double total = p.width * p.height;
     EXPECT_GT(clear / total, 0.55);
@@ -288,11 +235,11 @@ TEST(AssetPictures, BigStarIsYellowOverMostlyTransparentGround) {
     EXPECT_GT(yellow / total, 0.1);
     // the star rises from the lower left corner, cut off by the left and bottom edges
     int leftEdge = 0, bottomEdge = 0;
-    for (int y = 0; y < p.height; ++y) leftEdge += p.alpha(0, y) == 255;
-    for (int x = 0; x < p.width; ++x) bottomEdge += p.alpha(x, p.height - 1) == 255;
+    for (int y = 0; y < p.height; ++y) leftEdge += Alpha(p.At(0, y)) == 255;
+    for (int x = 0; x < p.width; ++x) bottomEdge += Alpha(p.At(x, p.height - 1)) == 255;
     EXPECT_GT(leftEdge, 40);
     EXPECT_GT(bottomEdge, 40);
-    EXPECT_EQ(p.alpha(p.width - 1, p.height - 1), 0);
+    EXPECT_EQ(Alpha(p.At(p.width - 1, p.height - 1)), 0);
 }
 
 // ---------------------------------------------------------------- fonts

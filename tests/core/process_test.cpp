@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 
-using coretest::ChildProcess;
+using testsupport::ChildProcess;
 
 namespace {
 

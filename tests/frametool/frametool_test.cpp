@@ -1,13 +1,14 @@
 // frametool writes the frame it is asked for, or says why not and exits
 // with a code other than 0.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "picture.h"
 
 namespace {
 
@@ -16,34 +17,28 @@ struct Result {
     std::string errors;
 };
 
-Result RunFrametool(const std::string& arguments) {
-    const std::string command = std::string("'") + FRAMETOOL_EXE + "' " + arguments + " 2>&1 >/dev/null";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) result.errors += buffer;
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+Result RunFrametool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = {FRAMETOOL_EXE};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    testsupport::ChildProcess tool(args);
+    const int exitCode = tool.Wait();
+    return {exitCode, tool.Errors()};
 }
 
 TEST(Frametool, WritesTheFrameAsA640By480Png) {
     const std::string out = testing::TempDir() + "frametool_" + std::to_string(getpid()) + ".png";
-    const Result result = RunFrametool("lovescene 2 '" + out + "'");
+    const Result result = RunFrametool({"lovescene", "2", out});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.errors, "");
-    std::ifstream in(out, std::ios::binary);
-    const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const testsupport::Picture frame = testsupport::ReadPicture(out);
     std::remove(out.c_str());
-    ASSERT_GE(png.size(), 24u);
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-    // The header's width and height, big-endian.
-    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\xe0", 8));
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(frame.height, 480);
+    EXPECT_EQ(frame.pixels.size(), 640u * 480u);
 }
 
 TEST(Frametool, AFileThatCannotBeWrittenIsReported) {
-    const Result result = RunFrametool("lovescene 2 /nonexistent-folder/out.png");
+    const Result result = RunFrametool({"lovescene", "2", "/nonexistent-folder/out.png"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.errors, "frametool: cannot write /nonexistent-folder/out.png\n");
 }

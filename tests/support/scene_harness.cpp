@@ -1,7 +1,5 @@
 #include "scene_harness.h"
 
-#include <png.h>
-
 namespace scenetest {
 
 RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<void(int)>& onFrame,
@@ -17,7 +15,7 @@ RunResult RunFrames(void (*programMain)(), int pressAfter, const std::function<v
     seam::SetPumpHook([&] {
         if (!pressed && result.framesPresented >= pressAfter) {
             pressed = true;
-            seam::PressKey(32);
+            seam::PressKey(KEY_SPACE);
         }
     });
     result.exitCode = seam::RunMain(programMain);
@@ -46,17 +44,17 @@ std::uint64_t BackBufferDigest() {
     return h;
 }
 
-Picture ReadPicture(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_BGRA;  // little-endian words of 0xAARRGGBB
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.pixels.resize(std::size_t(picture.width) * picture.height);
-    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) return Picture{};
-    return picture;
+std::span<const unsigned char> EmbeddedBytes(std::span<const EmbeddedAssetEntry> assets,
+                                             const std::string& name) {
+    for (const EmbeddedAssetEntry& asset : assets) {
+        if (name == asset.name) return {asset.bytes, asset.size};
+    }
+    return {};
+}
+
+testsupport::Picture EmbeddedPicture(std::span<const EmbeddedAssetEntry> assets, const std::string& name) {
+    const std::span<const unsigned char> bytes = EmbeddedBytes(assets, name);
+    return testsupport::DecodePicture(bytes.data(), bytes.size());
 }
 
 void SaveBackBuffer(const std::string& path) {

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "picture.h"
 #include "test_seam.h"
 
 namespace scenetest {
@@ -37,16 +39,13 @@ struct Trace {
 };
 Trace TraceFrames(void (*programMain)(), int frames);
 
-// A picture file decoded with libpng, for comparing frames with the pictures
-// the scenes draw.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row by row
-    std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
-// The picture at path, or an empty one when it cannot be decoded.
-Picture ReadPicture(const std::string& path);
+// What a program embeds under name (e.g. "./pictures/blue_wind.png"), from
+// its asset table: the very bytes it draws from; empty when the table has no
+// such name.
+std::span<const unsigned char> EmbeddedBytes(std::span<const EmbeddedAssetEntry> assets,
+                                             const std::string& name);
+// Those bytes decoded, for comparing frames with the pictures the scene draws.
+testsupport::Picture EmbeddedPicture(std::span<const EmbeddedAssetEntry> assets, const std::string& name);
 
 // A cheap digest of the whole back buffer (FNV-1a over the pixels).
 std::uint64_t BackBufferDigest();

@@ -5,7 +5,6 @@
 // of address space.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +17,10 @@ namespace {
 
 using namespace windowtest;
 
-// A file for a child's stream in the test's temporary folder.
-std::string TempFile(const std::string& name) {
-    return testing::TempDir() + "window_test_" + std::to_string(getpid()) + "_" + name;
+// The changes to our environment that put a program on the server, with SDL's
+// driver left to the layer.
+std::vector<std::string> OnServer(const XServer& x) {
+    return {"DISPLAY=" + x.Name(), "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"};
 }
 
 int R(std::uint32_t p) { return int(p >> 16 & 255); }
@@ -90,21 +90,17 @@ struct Played {
 Played PlayAndPressSpace(const XServer& x, const std::string& exe, std::vector<std::string> env = {},
                          const std::function<bool(const Screenshot&)>& ready = Drawn) {
     Played run;
-    Launch launch;
-    launch.argv = {exe};
-    launch.env = {"DISPLAY=" + x.Name(), "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"};
-    launch.env.insert(launch.env.end(), env.begin(), env.end());
-    launch.out = TempFile("out");
-    launch.err = TempFile("err");
-    Process program(launch);
+    std::vector<std::string> changes = OnServer(x);
+    changes.insert(changes.end(), env.begin(), env.end());
+    ChildProcess program({exe}, testsupport::EnvironmentWith(changes));
     run.drew = x.WaitForShot(program, ready, run.shot);
     EXPECT_TRUE(run.drew) << "no frame before the program ended or the deadline passed";
     if (run.drew) {
         EXPECT_TRUE(x.PressSpace());
     }
     run.exitCode = program.Wait();
-    run.out = ReadFile(launch.out);
-    run.err = ReadFile(launch.err);
+    run.out = program.Output();
+    run.err = program.Errors();
     return run;
 }
 
@@ -190,11 +186,7 @@ TEST(Window, CityintroShowsSkySkylineAndCaptionAndEndsOnSpace) {
 TEST(FullScreen, WithoutAWindowManagerTheFrameFillsALargeScreenBetweenBars) {
     XServer x(1920, 1080);
     ASSERT_TRUE(x.Up());
-    Launch launch;
-    launch.argv = {LOVESCENE_EXE};
-    launch.env = {"DISPLAY=" + x.Name(), "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"};
-    launch.err = TempFile("err");
-    Process program(launch);
+    ChildProcess program({LOVESCENE_EXE}, testsupport::EnvironmentWith(OnServer(x)));
     Screenshot shot;
     ASSERT_TRUE(x.WaitForShot(program, Drawn, shot));
     ASSERT_EQ(shot.width, 1920);
@@ -220,7 +212,7 @@ TEST(FullScreen, WithoutAWindowManagerTheFrameFillsALargeScreenBetweenBars) {
     EXPECT_TRUE(x.PointerHidden());
     ASSERT_TRUE(x.PressSpace());
     EXPECT_EQ(program.Wait(), 0);
-    EXPECT_EQ(ReadFile(launch.err), "");
+    EXPECT_EQ(program.Errors(), "");
 }
 
 // A window manager (openbox) makes the window full screen; at a whole factor
@@ -270,16 +262,12 @@ TEST_F(Wayland, TheSceneDrawsSharpOnPhysicalPixelsAndEndsOnSpace) {
 }
 
 TEST_F(Wayland, LosingTheCompositorEndsTheProgramWithOneLine) {
-    Launch launch;
-    launch.argv = {LOVESCENE_EXE};
-    launch.env = weston_->ClientEnv();
-    launch.err = TempFile("err");
-    Process program(launch);
+    ChildProcess program({LOVESCENE_EXE}, testsupport::EnvironmentWith(weston_->ClientEnv()));
     Screenshot shot;
     ASSERT_TRUE(x_.WaitForShot(program, StripesShown, shot));
     weston_->Stop();
     EXPECT_EQ(program.Wait(), 1);
-    EXPECT_EQ(ReadFile(launch.err),
+    EXPECT_EQ(program.Errors(),
               "lovescene: lost the screen: the connection to Wayland display wayland-test broke\n");
 }
 
@@ -302,11 +290,7 @@ TEST_P(LostDisplay, EndsTheProgramWithOneLineOfItsOwn) {
     const LossCase& c = GetParam();
     XServer x(640, 480);
     ASSERT_TRUE(x.Up());
-    Launch launch;
-    launch.argv = {c.exe};
-    launch.env = {"DISPLAY=" + x.Name(), "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"};
-    launch.err = TempFile("err");
-    Process program(launch);
+    ChildProcess program({c.exe}, testsupport::EnvironmentWith(OnServer(x)));
     Screenshot shot;
     ASSERT_TRUE(x.WaitForShot(program, Drawn, shot));
     if (c.loss == Loss::ServerShutDown) {
@@ -317,7 +301,7 @@ TEST_P(LostDisplay, EndsTheProgramWithOneLineOfItsOwn) {
         ASSERT_TRUE(x.DestroyWindowOf(c.program));
     }
     EXPECT_EQ(program.Wait(), 1);
-    const std::string err = ReadFile(launch.err);
+    const std::string& err = program.Errors();
     EXPECT_THAT(err, testing::StartsWith(std::string(c.program) + ": lost the screen: "));
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_THAT(err, testing::EndsWith("\n"));
@@ -351,20 +335,17 @@ TEST_P(AddressSpaceLimit, TheProgramRunsOrSaysWhyInOneLine) {
     const LimitCase& c = GetParam();
     XServer x(640, 480);
     ASSERT_TRUE(x.Up());
-    Launch launch;
-    launch.argv = {c.exe};
-    launch.env = {"DISPLAY=" + x.Name(), "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"};
-    launch.err = TempFile("err");
-    launch.addressSpace = rlim_t(c.megabytes) << 20;
-    Process program(launch);
+    testsupport::ChildSetup setup;
+    setup.addressSpace = rlim_t(c.megabytes) << 20;
+    ChildProcess program({c.exe}, testsupport::EnvironmentWith(OnServer(x)), "", setup);
     Screenshot shot;
     if (x.WaitForShot(program, Drawn, shot)) {
         EXPECT_TRUE(x.PressSpace());
         EXPECT_EQ(program.Wait(), 0);
-        EXPECT_EQ(ReadFile(launch.err), "");
+        EXPECT_EQ(program.Errors(), "");
     } else {
         EXPECT_EQ(program.Wait(), 1);
-        const std::string err = ReadFile(launch.err);
+        const std::string& err = program.Errors();
         EXPECT_THAT(err, testing::StartsWith(std::string(c.program) + ": cannot open the 640x480 screen: "));
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }

@@ -7,13 +7,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace windowtest {
@@ -29,77 +26,14 @@ bool PastDeadline(Clock::time_point end) { return Clock::now() >= end; }
 
 }  // namespace
 
-Process::Process(const Launch& launch) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    for (const std::string& change : launch.env) {
-        if (change.starts_with("-")) {
-            unsetenv(change.c_str() + 1);
-        } else {
-            const auto equals = change.find('=');
-            setenv(change.substr(0, equals).c_str(), change.substr(equals + 1).c_str(), 1);
-        }
-    }
-    if (launch.addressSpace) {
-        const rlimit limit{launch.addressSpace, launch.addressSpace};
-        setrlimit(RLIMIT_AS, &limit);
-    }
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open(launch.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(launch.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (launch.keepFd >= 0) fcntl(launch.keepFd, F_SETFD, 0);
-    std::vector<char*> args;
-    for (const auto& a : launch.argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-}
-
-Process::~Process() {
-    if (Running()) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-}
-
-bool Process::Running() {
-    if (pid_ <= 0 || status_ != -2) return false;
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-}
-
-void Process::Signal(int signalNumber) {
-    if (Running()) kill(pid_, signalNumber);
-}
-
-int Process::Wait(Clock::duration deadline) {
-    const auto end = Clock::now() + deadline;
-    while (Running()) {
-        if (PastDeadline(end)) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-            status_ = -1;
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
-    return pid_ > 0 ? status_ : -1;
-}
-
 XServer::XServer(int width, int height) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    Launch launch;
-    launch.argv = {XVFB_EXE,    "-displayfd", std::to_string(fds[1]),
-                   "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
-                   "-nolisten", "tcp",        "-br"};
-    launch.keepFd = fds[1];
-    server_ = std::make_unique<Process>(launch);
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{XVFB_EXE, "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                 std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
+                                 "tcp", "-br"},
+        std::vector<std::string>{}, "", testsupport::ChildSetup{"/dev/null", "/dev/null", 0, fds[1]});
     close(fds[1]);
     // The server writes its display number once it takes connections.
     const auto end = Clock::now() + kDeadline;
@@ -126,10 +60,9 @@ XServer::~XServer() {
 
 bool XServer::StartWindowManager() {
     if (!x_) return false;
-    Launch launch;
-    launch.argv = {OPENBOX_EXE};
-    launch.env = {"DISPLAY=" + name_};
-    windowManager_ = std::make_unique<Process>(launch);
+    windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{OPENBOX_EXE},
+                                                    testsupport::EnvironmentWith({"DISPLAY=" + name_}), "",
+                                                    testsupport::ChildSetup{"/dev/null", "/dev/null"});
     const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
     const auto end = Clock::now() + kDeadline;
     while (!PastDeadline(end) && windowManager_->Running()) {
@@ -181,7 +114,7 @@ Screenshot XServer::Shot() const {
     return shot;
 }
 
-bool XServer::WaitForShot(Process& program, const std::function<bool(const Screenshot&)>& ready,
+bool XServer::WaitForShot(ChildProcess& program, const std::function<bool(const Screenshot&)>& ready,
                           Screenshot& shot) const {
     const auto end = Clock::now() + kDeadline;
     while (!PastDeadline(end) && program.Running()) {
@@ -193,10 +126,7 @@ bool XServer::WaitForShot(Process& program, const std::function<bool(const Scree
 }
 
 bool XServer::PressSpace() const {
-    Launch launch;
-    launch.argv = {XDOTOOL_EXE, "key", "space"};
-    launch.env = {"DISPLAY=" + name_};
-    Process key(launch);
+    ChildProcess key({XDOTOOL_EXE, "key", "space"}, testsupport::EnvironmentWith({"DISPLAY=" + name_}));
     return key.Wait() == 0;
 }
 
@@ -278,20 +208,14 @@ Weston::Weston(const XServer& x, int width, int height, int scale) {
     if (!mkdtemp(folder)) return;
     runtimeDir_ = folder;
     socket_ = "wayland-test";
-    Launch launch;
-    launch.argv = {WESTON_EXE,
-                   "--backend=x11-backend.so",
-                   "--socket=" + socket_,
-                   "--width=" + std::to_string(width / scale),
-                   "--height=" + std::to_string(height / scale),
-                   "--scale=" + std::to_string(scale),
-                   "--use-pixman",
-                   "--idle-time=0",
-                   "--no-config"};
-    launch.env = {"DISPLAY=" + x.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_, "-WAYLAND_DISPLAY",
-                  "-WAYLAND_SOCKET"};
-    launch.err = runtimeDir_ + "/weston.log";
-    weston_ = std::make_unique<Process>(launch);
+    weston_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{
+            WESTON_EXE, "--backend=x11-backend.so", "--socket=" + socket_,
+            "--width=" + std::to_string(width / scale), "--height=" + std::to_string(height / scale),
+            "--scale=" + std::to_string(scale), "--use-pixman", "--idle-time=0", "--no-config"},
+        testsupport::EnvironmentWith(
+            {"DISPLAY=" + x.Name(), "XDG_RUNTIME_DIR=" + runtimeDir_, "-WAYLAND_DISPLAY", "-WAYLAND_SOCKET"}),
+        "", testsupport::ChildSetup{"/dev/null", runtimeDir_ + "/weston.log"});
     // Ready once its output's window is on the X server.
     const auto end = Clock::now() + kDeadline;
     while (!PastDeadline(end) && weston_->Running()) {
@@ -323,11 +247,6 @@ void Weston::Stop() {
         weston_->Signal(SIGTERM);
         weston_->Wait();
     }
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace windowtest

@@ -3,52 +3,21 @@
 // generous deadline: the machine running the tests is often busy.
 #pragma once
 
-#include <sys/resource.h>
-#include <sys/types.h>
-
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 struct _XDisplay;  // Xlib's Display; its macros stay out of the tests
 
 namespace windowtest {
 
-using Clock = std::chrono::steady_clock;
-// Long enough for a first frame with every core busy; a wait that ends
-// earlier costs nothing.
-constexpr std::chrono::seconds kDeadline{90};
-
-// How to start a child: its arguments, changes to our environment ("NAME=value"
-// sets, "-NAME" removes), where its standard streams go, and limits.
-struct Launch {
-    std::vector<std::string> argv;
-    std::vector<std::string> env;
-    std::string out = "/dev/null", err = "/dev/null";
-    rlim_t addressSpace = 0;  // RLIMIT_AS in bytes; 0 leaves it
-    int keepFd = -1;          // a descriptor the child keeps (Xvfb's -displayfd)
-};
-
-class Process {
-public:
-    explicit Process(const Launch& launch);
-    ~Process();  // kills it if it still runs
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
-
-    bool Running();
-    void Signal(int signalNumber);
-    // Waits for the end; gives the exit code, 128 + the signal that ended
-    // it, or -1 when it was still running at the deadline (it is killed).
-    int Wait(Clock::duration deadline = kDeadline);
-
-private:
-    pid_t pid_ = -1;
-    int status_ = -2;
-};
+using testsupport::ChildProcess;
+using testsupport::Clock;
+using testsupport::kDeadline;
 
 struct Screenshot {
     int width = 0, height = 0;
@@ -76,7 +45,7 @@ public:
     Screenshot Shot() const;
     // Takes screenshots until one satisfies `ready` while `program` runs;
     // false when the program ended first or the deadline passed.
-    bool WaitForShot(Process& program, const std::function<bool(const Screenshot&)>& ready,
+    bool WaitForShot(ChildProcess& program, const std::function<bool(const Screenshot&)>& ready,
                      Screenshot& shot) const;
     // A real key press through the server's XTEST, as a user's.
     bool PressSpace() const;
@@ -92,7 +61,7 @@ public:
     void PointerAt(int& x, int& y) const;
 
 private:
-    std::unique_ptr<Process> server_, windowManager_;
+    std::unique_ptr<ChildProcess> server_, windowManager_;
     std::string name_;
     _XDisplay* x_ = nullptr;
 };
@@ -109,14 +78,12 @@ public:
     void Stop();
 
 private:
-    std::unique_ptr<Process> weston_;
+    std::unique_ptr<ChildProcess> weston_;
     std::string runtimeDir_, socket_;
     bool up_ = false;
 };
 
 // Whether weston can be run here.
 bool WestonAvailable();
-
-std::string ReadFile(const std::string& path);
 
 }  // namespace windowtest

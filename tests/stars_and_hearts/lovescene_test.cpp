@@ -484,13 +484,13 @@ Ending RunUntilSpace(const std::function<bool(int, int, int)>& press) {
         e.lastFramePictures = pictures;
         pictures = 0;
         e.pumpsAfter = 0;
-        if (e.flips >= 20) seam::PressKey(32);  // a press that was missed must not run forever
+        if (e.flips >= 20) seam::PressKey(KEY_SPACE);  // a press that was missed must not run forever
     });
     seam::SetPumpHook([&] { ++e.pumpsAfter; });
     seam::SetDrawHook([&](const seam::DrawCall& call) {
         if (call.kind == seam::DrawCall::Image) ++pictures;
         if (call.kind == seam::DrawCall::Rect && e.flips == 0 && pictures == 0) ++e.stripes;
-        if (press(e.flips + 1, pictures, e.stripes)) seam::PressKey(32);
+        if (press(e.flips + 1, pictures, e.stripes)) seam::PressKey(KEY_SPACE);
     });
     e.exitCode = seam::RunMain(StarsAndHeartsMain);
     e.picturesAfter = pictures;

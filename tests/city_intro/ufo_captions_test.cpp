@@ -51,7 +51,8 @@ TEST(CityIntroUfo, FliesInThreeAFrameThenHoversAt283) {
     std::vector<seam::DrawCall> ufo;
     UseSeed();
     scenetest::RunFrames(CityIntroMain, kFrames, {}, [&](const seam::DrawCall& call) {
-        if (call.kind == seam::DrawCall::Image && call.image == ufoImage.get()) ufo.push_back(call);
+        // The UFO: the one picture of 78 x 76.
+        if (call.kind == seam::DrawCall::Image && call.width == 78 && call.height == 76) ufo.push_back(call);
     });
     ASSERT_EQ(ufo.size(), std::size_t(kFrames));
     for (int frame = 1; frame <= kFrames; ++frame) {
@@ -82,7 +83,7 @@ TEST(CityIntroUfo, FliesInThreeAFrameThenHoversAt283) {
 // The UFO on screen in its own colours, over the skyline: in frame 10 its
 // right part shows at the left edge; in frame 200 it hovers at x 283.
 TEST(CityIntroUfo, DrawnOverTheSkylineInItsOwnColours) {
-    const Picture picture = LoadPicture("pictures/dr_zembo_in_ufo.png");
+    const Picture picture = ScenePicture("./pictures/dr_zembo_in_ufo.png");
     ASSERT_EQ(picture.width, 78);
     ASSERT_EQ(picture.height, 76);
     struct Shot {
@@ -144,7 +145,7 @@ TEST(CityIntroCaptions, FollowTheScheduleAndRepeat) {
                 ++skylineTexts;
                 return;
             }
-            EXPECT_EQ(call.font, CityFont("wel40"));
+            EXPECT_EQ(call.font, CityFont("wel40").get());
             current.push_back({call.text, int(call.x), int(call.y), call.red, call.green, call.blue});
         });
     ASSERT_EQ(shown.size(), std::size_t(kFrames));
@@ -193,7 +194,7 @@ TEST(CityIntroCaptions, ShowOnScreenInTheirColoursAndPlaces) {
 
     // Leftmost and topmost pixel of a colour within the caption rows, where
     // the sky has another colour.
-    const Picture sky = LoadPicture("pictures/greyscale_background5.png");
+    const Picture sky = ScenePicture("./pictures/greyscale_background5.png");
     auto extent = [&](const std::vector<std::uint32_t>& pixels, std::uint32_t rgb, int top, int bottom) {
         int left = INT_MAX, up = INT_MAX;
         for (int y = top; y < bottom; ++y) {

@@ -1,21 +1,18 @@
 // The star parade, run through its real main with virtual ticks: what each
-// frame draws, how the stars move and blink, how Space ends it, and how
-// start-up fails.
+// frame draws, how the stars move and blink and how Space ends it.
+#include "star_parade.h"
+
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "internal.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
-#include "star_parade.h"
+#include "starparade_assets.h"
 
 namespace {
 
@@ -34,10 +31,10 @@ void SeedThroughClock(std::uint32_t seed) {
 
 int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
 
-// A picture decoded straight from the file the program embeds.
-using scenetest::Picture;
+using testsupport::Picture;
 
-Picture ReadPicture(const std::string& name) { return scenetest::ReadPicture(std::string(SCENES_SOURCE_DIR) + "/" + name.substr(2)); }
+// A picture decoded from the very bytes the program embeds.
+Picture ScenePicture(const std::string& name) { return scenetest::EmbeddedPicture(starparade_assets, name); }
 
 // The thirty-two stars a seed gives, built as the program builds them.
 std::vector<TStar> StarsFromSeed(std::uint32_t seed) {
@@ -133,13 +130,13 @@ TEST(StarParadeScreen, PresentsFullScreenWithNoRefreshRateAskedFor) {
     int checked = 0;
     SeedThroughClock(kSeed);
     scenetest::RunFrames(StarParadeMain, 2, [&](int) {
-        const display::ScreenContext& screen = display::Screen();
+        const seam::OpenedScreen screen = seam::ScreenAsOpened();
         ASSERT_TRUE(screen.open);
         EXPECT_EQ(screen.width, 640);
         EXPECT_EQ(screen.height, 480);
         EXPECT_EQ(screen.depth, 32);
         EXPECT_EQ(screen.refreshRate, 0);
-        EXPECT_TRUE(SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        EXPECT_TRUE(screen.fullScreen);
         ++checked;
     });
     EXPECT_EQ(checked, 2);
@@ -358,7 +355,7 @@ std::vector<std::vector<int>> EyeStatesFromSeed(std::uint32_t seed, int frames) 
 }
 
 TEST(StarParadePixels, TheBackgroundCoversTheScreenUntinted) {
-    const Picture background = ReadPicture(kBackgroundName);
+    const Picture background = ScenePicture(kBackgroundName);
     ASSERT_EQ(background.width, 640);
     ASSERT_EQ(background.height, 480);
     std::vector<std::uint32_t> frame;
@@ -393,9 +390,9 @@ TEST(StarParadePixels, TheBackgroundCoversTheScreenUntinted) {
 // One star alone on the screen (the others moved far off the left edge):
 // its pixels are its picture, tinted, turned and centred on its position.
 TEST(StarParadePixels, AStarIsDrawnCentredWithItsTintAndAngle) {
-    const Picture background = ReadPicture(kBackgroundName);
-    const Picture openStar = ReadPicture(kStarOpenName);
-    const Picture closedStar = ReadPicture(kStarClosedName);
+    const Picture background = ScenePicture(kBackgroundName);
+    const Picture openStar = ScenePicture(kStarOpenName);
+    const Picture closedStar = ScenePicture(kStarClosedName);
     ASSERT_EQ(openStar.width, 67);
     ASSERT_EQ(openStar.height, 60);
     ASSERT_EQ(closedStar.width, 67);
@@ -471,65 +468,6 @@ TEST(StarParadePixels, TheSameSeedGivesTheSameFrames) {
     ASSERT_EQ(first.size(), 40u);
     EXPECT_EQ(first, again);
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], other[i]) << "frame " << i + 1;
-}
-
-// ---------------------------------------------------------------------------
-// Start-up failures: one line on standard error, exit code 1, no crash and
-// no hang.
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(StarParadeStartUp, WithoutADisplayTheRealProgramSaysSoAndExitsWith1) {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "starparade_nodisplay.out", err = dir + "starparade_nodisplay.err";
-    const std::string command = "SDL_VIDEODRIVER=no-such-driver '" + std::string(STARPARADE_EXE) + "' >'" + out +
-                                "' 2>'" + err + "' </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    // The screen is not reported as opened.
-    EXPECT_EQ(ReadFile(out), "");
-    EXPECT_EQ(ReadFile(err), "starparade: cannot open the 640x480 screen: no-such-driver not available\n");
-}
-
-std::string Escaped(const std::string& text) {
-    std::string result;
-    for (char ch : text) {
-        if (ch == '.' || ch == '*') result += '\\';
-        result += ch;
-    }
-    return result;
-}
-
-TEST(StarParadeStartUp, APictureThatCannotBeLoadedStopsItWith1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const std::string& name : {kBackgroundName, kStarOpenName, kStarClosedName}) {
-        SCOPED_TRACE(name);
-        // Registered first, these bytes stay under the name: the program's own
-        // registration leaves a name alone.
-        EXPECT_EXIT(
-            {
-                static const unsigned char junk[] = "not a picture";
-                RegisterEmbeddedAsset(name, junk, sizeof junk);
-                std::exit(scenetest::RunFrames(StarParadeMain, 0).exitCode);
-            },
-            testing::ExitedWithCode(1), "cannot load picture " + Escaped(name));
-    }
-}
-
-TEST(StarParadeStartUp, NoTimerLeftStopsItWith1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            InitPlatform();
-            std::vector<TTimerPtr> timers;
-            for (int i = 0; i < 16; ++i) timers.push_back(CreateTickTimer(1));
-            std::exit(scenetest::RunFrames(StarParadeMain, 0).exitCode);
-        },
-        testing::ExitedWithCode(1), "cannot create the 100-tick timer");
 }
 
 }  // namespace

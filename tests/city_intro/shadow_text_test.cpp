@@ -43,7 +43,7 @@ TEST(CityIntroShadowText, KeyChoosesFontByExactEquality) {
 
     ASSERT_EQ(draws.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const TImageFont* expected = cases[i].fontOf.empty() ? nullptr : CityFont(cases[i].fontOf);
+        const TImageFont* expected = cases[i].fontOf.empty() ? nullptr : CityFont(cases[i].fontOf).get();
         if (!cases[i].fontOf.empty()) {
             ASSERT_NE(expected, nullptr) << cases[i].fontOf << " did not load";
         }
@@ -82,7 +82,7 @@ TEST(CityIntroShadowText, ShadowOnlyForFlagOneAndDrawnFirst) {
         for (const seam::DrawCall& call : draws) {
             EXPECT_EQ(call.kind, seam::DrawCall::Text);
             EXPECT_EQ(call.text, "Hi");
-            EXPECT_EQ(call.font, CityFont("tek30"));
+            EXPECT_EQ(call.font, CityFont("tek30").get());
         }
     }
 }

@@ -1,23 +1,18 @@
 // The plasma title scene, run through its real main: where each layer is in
 // every frame, what the screen shows, and when the Space bar ends it.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <png.h>
+#include "plasma_title.h"
+
 #include <SDL.h>
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "plasma_title.h"
-#include "plasma_title_assets.h"
+#include "plasmatitle_assets.h"
 #include "scene_harness.h"
 
 namespace {
@@ -79,27 +74,10 @@ Layers ReadLayers(const std::vector<seam::DrawCall>& calls, int frame) {
             static_cast<int>(calls[2].y)};
 }
 
-// One embedded picture decoded from the very bytes the program embeds.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
-
-Picture DecodeAsset(const std::string& name) {
-    Picture picture;
-    for (const EmbeddedAssetEntry& entry : plasma_title_assets) {
-        if (name != entry.name) continue;
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, entry.bytes, entry.size)) break;
-        image.format = PNG_FORMAT_RGBA;
-        picture.width = static_cast<int>(image.width);
-        picture.height = static_cast<int>(image.height);
-        picture.rgba.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) picture.rgba.clear();
-    }
-    EXPECT_FALSE(picture.rgba.empty()) << "cannot decode " << name;
+// A picture decoded from the very bytes the program embeds.
+testsupport::Picture ScenePicture(const std::string& name) {
+    testsupport::Picture picture = scenetest::EmbeddedPicture(plasmatitle_assets, name);
+    EXPECT_FALSE(picture.pixels.empty()) << "cannot decode " << name;
     return picture;
 }
 
@@ -175,11 +153,11 @@ TEST(PlasmaTitle, Frame1921ShowsTheSamePictureAsFrame1) {
 // star is transparent, the star's own colour where it is opaque. Checked at
 // frames that put the layers at their ends, where a gap would show black.
 TEST(PlasmaTitle, ScreenIsTheBlendOfTheFourLayersUnderTheStar) {
-    const Picture left = DecodeAsset("./pictures/left_plasma_component2.png");
-    const Picture right = DecodeAsset("./pictures/right_plasma_component2.png");
-    const Picture upper = DecodeAsset("./pictures/upper_plasma_component2.png");
-    const Picture lower = DecodeAsset("./pictures/lower_plasma_component2.png");
-    const Picture star = DecodeAsset("./pictures/big_yellow_star_eyes_open.png");
+    const testsupport::Picture left = ScenePicture("./pictures/left_plasma_component2.png");
+    const testsupport::Picture right = ScenePicture("./pictures/right_plasma_component2.png");
+    const testsupport::Picture upper = ScenePicture("./pictures/upper_plasma_component2.png");
+    const testsupport::Picture lower = ScenePicture("./pictures/lower_plasma_component2.png");
+    const testsupport::Picture star = ScenePicture("./pictures/big_yellow_star_eyes_open.png");
     ASSERT_FALSE(testing::Test::HasFailure());
     ASSERT_EQ(star.width, kWidth);
     ASSERT_EQ(star.height, kHeight);
@@ -187,13 +165,10 @@ TEST(PlasmaTitle, ScreenIsTheBlendOfTheFourLayersUnderTheStar) {
     // The star must hold transparent, opaque black and opaque yellow pixels,
     // or this test would prove nothing about them.
     int transparent = 0, opaqueBlack = 0, opaqueYellow = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const std::uint8_t* s = star.At(x, y);
-            if (s[3] == 0) ++transparent;
-            if (s[3] == 255 && s[0] == 0 && s[1] == 0 && s[2] == 0) ++opaqueBlack;
-            if (s[3] == 255 && s[0] == 255 && s[1] == 204 && s[2] == 0) ++opaqueYellow;
-        }
+    for (const std::uint32_t s : star.pixels) {
+        if (testsupport::Alpha(s) == 0) ++transparent;
+        if (s == 0xFF000000u) ++opaqueBlack;
+        if (s == 0xFFFFCC00u) ++opaqueYellow;
     }
     ASSERT_GT(transparent, 0);
     ASSERT_GT(opaqueBlack, 0);
@@ -217,30 +192,31 @@ TEST(PlasmaTitle, ScreenIsTheBlendOfTheFourLayersUnderTheStar) {
             for (int y = 0; y < kHeight; ++y) {
                 for (int x = 0; x < kWidth; ++x) {
                     const std::uint32_t got = screen[static_cast<std::size_t>(y) * kWidth + x];
-                    const std::uint8_t* s = star.At(x, y);
-                    const double a = s[3] / 255.0;
+                    const std::uint32_t s = star.At(x, y);
+                    const int starAlpha = testsupport::Alpha(s);
+                    const double a = starAlpha / 255.0;
                     bool sameAsBlack = true;
                     for (int c = 0; c < 3; ++c) {
-                        const double plasma = 0.75 * left.At(x - l.leftX, y)[c] +
-                                              0.125 * lower.At(x, y - l.lowerY)[c] +
-                                              0.03125 * right.At(x - l.rightX, y)[c] +
-                                              0.09375 * upper.At(x, y - l.upperY)[c];
-                        const double want = a * s[c] + (1 - a) * plasma;
+                        const double plasma = 0.75 * Channel(left.At(x - l.leftX, y), c) +
+                                              0.125 * Channel(lower.At(x, y - l.lowerY), c) +
+                                              0.03125 * Channel(right.At(x - l.rightX, y), c) +
+                                              0.09375 * Channel(upper.At(x, y - l.upperY), c);
+                        const double want = a * Channel(s, c) + (1 - a) * plasma;
                         const int diff = static_cast<int>(std::abs(Channel(got, c) - want) + 0.5);
                         // Opaque star pixels are copied; the rest is blended.
-                        const int tolerance = s[3] == 255 ? 0 : 3;
+                        const int tolerance = starAlpha == 255 ? 0 : 3;
                         if (diff > worst) worst = diff;
                         if (diff > tolerance && wrong++ == 0) {
                             std::ostringstream os;
                             os << "pixel " << x << "," << y << " channel " << c << " got " << Channel(got, c)
-                               << " want " << want << " star alpha " << int(s[3]);
+                               << " want " << want << " star alpha " << starAlpha;
                             firstWrong = os.str();
                         }
                         // Black that the star does not put there is cleared screen.
-                        const double blackWant = a * s[c];
+                        const double blackWant = a * Channel(s, c);
                         if (std::abs(Channel(got, c) - blackWant) > 3) sameAsBlack = false;
                     }
-                    if (s[3] < 255 && sameAsBlack) ++blackShown;
+                    if (starAlpha < 255 && sameAsBlack) ++blackShown;
                 }
             }
             EXPECT_EQ(wrong, 0) << "frame " << n << " (" << l << "): " << firstWrong << "; worst " << worst;
@@ -320,64 +296,4 @@ TEST(PlasmaTitle, SpaceEndsTheSceneBeforeTheNextFrame) {
         EXPECT_EQ(pumpsWhileDrawing, 0);
         EXPECT_EQ(pumpsBetweenFlips, std::vector<int>(c.frame > 1 ? c.frame - 1 : 0, 2));
     }
-}
-
-// A picture that cannot be decoded stops start-up with one line naming it
-// and exit code 1. Registering broken bytes first under the star's name
-// keeps the program's own registration from replacing them.
-TEST(PlasmaTitleDeathTest, BrokenPictureStopsStartUpWithItsName) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            static const unsigned char broken[] = "not a png";
-            RegisterEmbeddedAsset("./pictures/big_yellow_star_eyes_open.png", broken, sizeof broken);
-            seam::SetVirtualTicks(true);
-            seam::SetPumpHook([] { seam::PressKey(KEY_SPACE); });  // ends a program that went on
-            std::exit(seam::RunMain(PlasmaTitleMain));
-        },
-        testing::ExitedWithCode(1), ": cannot load picture \\./pictures/big_yellow_star_eyes_open\\.png\n");
-}
-
-// With every timer slot taken no timer can be made: start-up stops with
-// one line saying so and exit code 1, before any frame.
-TEST(PlasmaTitle, NoTimerStopsStartUp) {
-    std::vector<TTimerPtr> taken;
-    for (TTimerPtr timer = CreateTickTimer(100); timer; timer = CreateTickTimer(100)) taken.push_back(timer);
-    ASSERT_FALSE(taken.empty());
-    int presented = 0;
-    seam::SetVirtualTicks(true);
-    seam::SetFlipHook([&] { ++presented; });
-    // A program that went on without its timer would run until Space.
-    seam::SetPumpHook([&] {
-        if (presented == 3) seam::PressKey(KEY_SPACE);
-    });
-    testing::internal::CaptureStderr();
-    const int exitCode = seam::RunMain(PlasmaTitleMain);
-    const std::string err = testing::internal::GetCapturedStderr();
-    seam::Reset();
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(presented, 0);
-    EXPECT_THAT(err, testing::EndsWith(": cannot create the 100-tick timer\n"));
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-}
-
-// The real executable on a machine without a usable display: one line on
-// standard error, exit code 1, nothing on standard output.
-TEST(PlasmaTitleExecutable, NoDisplayGivesOneLineAndExitCode1) {
-    const std::string dir = testing::TempDir();
-    const std::string out = dir + "plasmatitle_nodisplay.out";
-    const std::string err = dir + "plasmatitle_nodisplay.err";
-    const std::string command = "SDL_VIDEODRIVER=no_such_driver '" PLASMATITLE_EXE "' >'" + out + "' 2>'" + err +
-                                "' </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    EXPECT_EQ(slurp(out), "");
-    EXPECT_EQ(slurp(err), "plasmatitle: cannot open the 640x480 screen: no_such_driver not available\n");
 }

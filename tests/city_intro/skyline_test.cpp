@@ -4,30 +4,12 @@
 #include <cmath>
 
 #include "city_test_support.h"
+#include "cityintro_assets.h"
 #include "scene_harness.h"
 
 using namespace citytest;
 
 namespace {
-
-struct Layer {
-    int r, g, b, y, speed;
-    const char* key;
-};
-// clang-format off
-const Layer kLayers[10] = {
-    { 46,  45,  45, 255,  -1, "tek10"},
-    { 57,  56,  56, 258,  -2, "tek20"},
-    { 69,  68,  68, 265,  -3, "tek30"},
-    { 83,  82,  82, 275,  -4, "tek40"},
-    {100,  99,  99, 290,  -5, "tek50"},
-    {118, 117, 117, 305,  -6, "tek60"},
-    {136, 134, 134, 330,  -7, "tek70"},
-    {166, 163, 163, 355,  -8, "tek80"},
-    {190, 187, 187, 385,  -9, "tek90"},
-    {255, 255, 255, 415, -10, "tek100"},
-};
-// clang-format on
 
 std::vector<std::string> TextsOfLines() {
     std::vector<std::string> texts;
@@ -138,7 +120,7 @@ TEST(CityIntroSkyline, LinesScrollAndWrapAtTheLeftEdge) {
             ASSERT_EQ(call.red, layer.r);
             ASSERT_EQ(call.green, layer.g);
             ASSERT_EQ(call.blue, layer.b);
-            ASSERT_EQ(call.font, CityFont(layer.key));
+            ASSERT_EQ(call.font, CityFont(layer.key).get());
         }
     }
     EXPECT_GT(wraps, 20);
@@ -177,7 +159,10 @@ TEST(CityIntroSkyline, FontLeftCurrentAfterScrollAndBuild) {
 // Letters that do not advance: the build gives up on a line after 26 letters
 // in a row that add nothing, and the scene runs on.
 TEST(CityIntroSkyline, FontWhoseLettersDoNotAdvanceStillBuilds) {
-    std::vector<unsigned char> font = ReadAssetFile("fonts/TEQUILAH.TTF");
+    const std::span<const unsigned char> embedded =
+        scenetest::EmbeddedBytes(cityintro_assets, "./fonts/TEQUILAH.TTF");
+    std::vector<unsigned char> font(embedded.begin(), embedded.end());
+    ASSERT_FALSE(font.empty());
     // Zero every advance width of the horizontal metrics.
     auto u16 = [&](std::size_t at) { return std::size_t(font.at(at) << 8 | font.at(at + 1)); };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
