@@ -38,7 +38,11 @@
 #include <vector>
 
 #include "city_intro.h"
-#include "draw_internal.h"
+#include "assets.h"
+#include "builtin_font.h"
+#include "font.h"
+#include "image.h"
+#include "screen.h"
 #include "scene_harness.h"
 #include "test_seam.h"
 

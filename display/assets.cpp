@@ -1,7 +1,9 @@
+#include "assets.h"
+
 #include <map>
 #include <string_view>
 
-#include "internal.h"
+#include "display.h"
 
 namespace display {
 namespace {

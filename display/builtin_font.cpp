@@ -8,7 +8,7 @@
 // empty, is our own small house shape.
 //
 // One byte per row, top row first; the leftmost pixel is the high bit.
-#include "draw_internal.h"
+#include "builtin_font.h"
 
 namespace display {
 

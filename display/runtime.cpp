@@ -1,5 +1,6 @@
 // The runtime's start-up and ending: signal handlers, the executable's folder
 // as current directory, uncaught exceptions, exit hooks, the root class.
+#include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,7 +11,10 @@
 #include <functional>
 #include <sstream>
 
-#include "internal.h"
+#include "display.h"
+#include "runtime.h"
+#include "seam_state.h"
+#include "timers.h"
 
 namespace display {
 namespace {
@@ -26,15 +30,6 @@ struct RuntimeContext {
 RuntimeContext& Runtime() {
     static RuntimeContext context;
     return context;
-}
-
-void WriteAll(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, text, size);
-        if (written <= 0) return;
-        text += written;
-        size -= static_cast<std::size_t>(written);
-    }
 }
 
 // A signal handler may call neither the exit hooks nor throw, so it does what
@@ -97,6 +92,15 @@ void RecordExecutable(const char* argv0, bool enterFolder) {
 }
 
 }  // namespace
+
+void WriteAll(int fd, const char* text, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, text, size);
+        if (written <= 0) return;
+        text += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
 
 const std::string& ProgramName() {
     auto& runtime = Runtime();

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "internal.h"  // the open screen, to see how it was opened
+#include "screen.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
 #include "star_parade.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "internal.h"
+#include "assets.h"
+#include "display.h"
 
 namespace {
 

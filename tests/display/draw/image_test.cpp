@@ -1,8 +1,8 @@
 // Pictures: loading, masking, sampling, bad files, grabbing the back buffer.
 #include <png.h>
 
-#include "draw_internal.h"
 #include "draw_support.h"
+#include "image.h"
 
 using namespace drawtest;
 
