@@ -84,6 +84,18 @@ SDL_BlendMode ReplaceColour() {
     return mode;
 }
 
+// One mirrored axis of a quad, as an unmirrored one: the matrix's column
+// for that axis and the box's bounds negated, the texture coordinates
+// swapped.
+void Unmirror(float& m0, float& m1, float& low, float& high, float& texLow, float& texHigh) {
+    m0 = -m0;
+    m1 = -m1;
+    const float newLow = -high;
+    high = -low;
+    low = newLow;
+    std::swap(texLow, texHigh);
+}
+
 }  // namespace
 
 DrawingState& DrawState() { return Draw().state; }
@@ -209,22 +221,8 @@ void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, 
     // Mirrored: the same corners with the same texture coordinates, but
     // listed as an unmirrored quad would be.
     Transform p = t;
-    if (t.mirrorX) {
-        p.m00 = -p.m00;
-        p.m10 = -p.m10;
-        const float left = -u1;
-        u1 = -u0;
-        u0 = left;
-        std::swap(s0, s1);
-    }
-    if (t.mirrorY) {
-        p.m01 = -p.m01;
-        p.m11 = -p.m11;
-        const float top = -v1;
-        v1 = -v0;
-        v0 = top;
-        std::swap(t0, t1);
-    }
+    if (t.mirrorX) Unmirror(p.m00, p.m10, u0, u1, s0, s1);
+    if (t.mirrorY) Unmirror(p.m01, p.m11, v0, v1, t0, t1);
     const int base = static_cast<int>(vertices.size());
     vertices.push_back({p.Apply(u0, v0), color, {s0, t0}});
     vertices.push_back({p.Apply(u1, v0), color, {s1, t0}});
