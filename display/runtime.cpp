@@ -19,12 +19,16 @@
 namespace display {
 namespace {
 
+// The runtime module's state.
 struct RuntimeContext {
     std::string executablePath;  // forward slashes, as Linux has them
     std::string executableFolder;
     std::string programName;
     bool platformReady = false;
     bool exitHookRegistered = false;
+    // The signal handlers' own stack, so that a stack overflow still
+    // reaches them; aligned as a stack is.
+    alignas(16) char signalStack[64 * 1024];
 };
 
 RuntimeContext& Runtime() {
@@ -59,11 +63,9 @@ extern "C" void OnFault(int) {
 }
 
 void InstallSignalHandlers() {
-    // An own stack, so that a stack overflow still reaches the handler.
-    static char alternateStack[64 * 1024];
     stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
+    stack.ss_sp = Runtime().signalStack;
+    stack.ss_size = sizeof Runtime().signalStack;
     sigaltstack(&stack, nullptr);
 
     struct sigaction action {};
