@@ -1,3 +1,5 @@
+// Embedded assets: blocks of bytes compiled into the program, registered
+// by name and opened by "incbin::" URL.
 #include "assets.h"
 
 #include <map>

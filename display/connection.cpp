@@ -8,6 +8,8 @@
 // lost connection ends the process.
 // Wayland: SDL only posts a quit event when the connection breaks, so each
 // flip asks the connection whether it failed.
+#include "connection.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "connection.h"
 #include "runtime.h"
 
 namespace display {

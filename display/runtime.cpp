@@ -1,5 +1,7 @@
 // The runtime's start-up and ending: signal handlers, the executable's folder
 // as current directory, uncaught exceptions, exit hooks, the root class.
+#include "runtime.h"
+
 #include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 #include <sstream>
 
 #include "display.h"
-#include "runtime.h"
 #include "seam_state.h"
 #include "timers.h"
 

@@ -1,5 +1,7 @@
 // The screen: a desktop full-screen window whose renderer draws into a
 // 640 x 480 back buffer texture; FlipScreen scales it to the window.
+#include "screen.h"
+
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -9,8 +11,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-
-#include "screen.h"
 
 #include "connection.h"
 #include "draw.h"

@@ -1,6 +1,7 @@
+#include "assets.h"
+
 #include <gtest/gtest.h>
 
-#include "assets.h"
 #include "display.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Opening and closing the screen (the drawing itself is tested elsewhere).
+#include "screen.h"
+
 #include <gtest/gtest.h>
 
 #include "draw.h"
-#include "screen.h"
 #include "test_seam.h"
 
 namespace {

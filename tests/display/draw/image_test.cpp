@@ -1,8 +1,9 @@
 // Pictures: loading, masking, sampling, bad files, grabbing the back buffer.
+#include "image.h"
+
 #include <png.h>
 
 #include "draw_support.h"
-#include "image.h"
 
 using namespace drawtest;
 
