@@ -10,8 +10,9 @@ bool EnsureEventQueue();
 // Handles every pending event, without waiting.
 void HandlePendingEvents();
 // Waits for one event, then handles it and every other pending one; false
-// when there is no queue to wait on.
+// when there is no queue or the wait fails.
 bool WaitAndHandleEvents();
+// Forgets the presses counted for every key.
 void ResetKeyCounts();
 // Counts key presses or stops; either way the key events still pending are
 // dropped.

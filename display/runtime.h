@@ -18,8 +18,8 @@ const std::string& ProgramName();
 struct ProgramEnded {
     int exitCode;
 };
-// Writes all the bytes to the file descriptor, or as many as it takes;
-// safe inside a signal handler.
+// Writes all the bytes to the file descriptor, giving up at the first
+// write that fails; safe inside a signal handler.
 void WriteAll(int fd, const char* text, std::size_t size);
 
 }  // namespace display

@@ -12,6 +12,7 @@
 
 namespace display {
 
+// The seam module's state.
 struct SeamContext {
     bool virtualTicks = false;     // WaitTick returns at once, no pacing, no vsync trial
     bool returnOnEnd = false;      // EndProgram and FailProgram give control back to the test
