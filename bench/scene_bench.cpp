@@ -37,13 +37,13 @@
 #include <tuple>
 #include <vector>
 
-#include "city_intro.h"
 #include "assets.h"
 #include "builtin_font.h"
+#include "city_intro.h"
 #include "font.h"
 #include "image.h"
-#include "screen.h"
 #include "scene_harness.h"
+#include "screen.h"
 #include "test_seam.h"
 
 extern char** environ;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "screen.h"  // the open screen, to see how it was opened
 #include "scene_harness.h"
+#include "screen.h"  // the open screen, to see how it was opened
 #include "star_parade.h"
 
 namespace {
