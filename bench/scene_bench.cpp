@@ -37,9 +37,13 @@
 #include <tuple>
 #include <vector>
 
+#include "assets.h"
+#include "builtin_font.h"
 #include "city_intro.h"
-#include "draw_internal.h"
+#include "font.h"
+#include "image.h"
 #include "scene_harness.h"
+#include "screen.h"
 #include "test_seam.h"
 
 extern char** environ;

@@ -1,7 +1,11 @@
+// Embedded assets: blocks of bytes compiled into the program, registered
+// by name and opened by "incbin::" URL.
+#include "assets.h"
+
 #include <map>
 #include <string_view>
 
-#include "internal.h"
+#include "display.h"
 
 namespace display {
 namespace {

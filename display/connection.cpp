@@ -8,6 +8,8 @@
 // lost connection ends the process.
 // Wayland: SDL only posts a quit event when the connection breaks, so each
 // flip asks the connection whether it failed.
+#include "connection.h"
+
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -16,7 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "internal.h"
+#include "runtime.h"
 
 namespace display {
 namespace {
@@ -42,20 +44,11 @@ void MakeLinePrefix() {
     std::snprintf(c.linePrefix, sizeof c.linePrefix, "%s: lost the screen: ", ProgramName().c_str());
 }
 
-void WriteAll(const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, size);
-        if (written <= 0) return;
-        text += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
 [[noreturn]] void EndWithLine(const char* why) {
     const ConnectionContext& c = Connection();
-    WriteAll(c.linePrefix, std::strlen(c.linePrefix));
-    WriteAll(why, std::strlen(why));
-    WriteAll("\n", 1);
+    WriteAll(STDERR_FILENO, c.linePrefix, std::strlen(c.linePrefix));
+    WriteAll(STDERR_FILENO, why, std::strlen(why));
+    WriteAll(STDERR_FILENO, "\n", 1);
     _exit(1);
 }
 

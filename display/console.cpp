@@ -1,3 +1,4 @@
+// The console: text on standard output.
 #include <cstdio>
 
 #include "display.h"

@@ -1,5 +1,7 @@
 // The drawing state and the drawing every picture, glyph and rectangle goes
 // through: blend modes, tint, alpha, rotation and scale onto SDL_Renderer.
+#include "draw.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -7,23 +9,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "draw_internal.h"
+#include "screen.h"
+#include "seam_state.h"
 
 namespace display {
-
-DrawContext& DrawState() {
-    static DrawContext context;
-    return context;
-}
-
-void ResetDrawState() { DrawState() = DrawContext{}; }
-
-SDL_Renderer* DrawTarget() {
-    ScreenContext& s = Screen();
-    if (!s.open || !s.renderer) return nullptr;
-    if (SDL_GetRenderTarget(s.renderer) != s.backBuffer) SDL_SetRenderTarget(s.renderer, s.backBuffer);
-    return s.renderer;
-}
 
 namespace {
 
@@ -51,22 +40,32 @@ int MaskThreshold(float alpha) {
 // none of its own, and with it a filtered picture stays smooth under mask
 // blending while each sampled pixel is still drawn whole or not at all.
 struct AlphaTest {
-    std::uint64_t generation = 0;
+    std::uint64_t generation = 0;  // of the screen it was looked up for
     bool usable = false;
     void(APIENTRY* enable)(GLenum) = nullptr;
     void(APIENTRY* disable)(GLenum) = nullptr;
     void(APIENTRY* alphaFunc)(GLenum, GLclampf) = nullptr;
 };
 
+// The draw module's state.
+struct DrawContext {
+    DrawingState state;
+    AlphaTest alphaTest;  // the open screen's
+    QuadBatch batch;
+};
+
+DrawContext& Draw() {
+    static DrawContext context;
+    return context;
+}
+
 AlphaTest& ScreenAlphaTest() {
-    static AlphaTest test;
+    AlphaTest& test = Draw().alphaTest;
     const ScreenContext& s = Screen();
     if (test.generation != s.generation) {
         test = AlphaTest{};
         test.generation = s.generation;
-        SDL_RendererInfo info;
-        if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
-            SDL_strcmp(info.name, "opengl") == 0) {
+        if (s.opengl) {
             test.enable = reinterpret_cast<decltype(test.enable)>(SDL_GL_GetProcAddress("glEnable"));
             test.disable = reinterpret_cast<decltype(test.disable)>(SDL_GL_GetProcAddress("glDisable"));
             test.alphaFunc = reinterpret_cast<decltype(test.alphaFunc)>(SDL_GL_GetProcAddress("glAlphaFunc"));
@@ -85,7 +84,30 @@ SDL_BlendMode ReplaceColour() {
     return mode;
 }
 
+// One mirrored axis of a quad, as an unmirrored one: the matrix's column
+// for that axis and the box's bounds negated, the texture coordinates
+// swapped.
+void Unmirror(float& m0, float& m1, float& low, float& high, float& texLow, float& texHigh) {
+    m0 = -m0;
+    m1 = -m1;
+    const float newLow = -high;
+    high = -low;
+    low = newLow;
+    std::swap(texLow, texHigh);
+}
+
 }  // namespace
+
+DrawingState& DrawState() { return Draw().state; }
+
+void ResetDrawState() { Draw().state = DrawingState{}; }
+
+SDL_Renderer* DrawTarget() {
+    ScreenContext& s = Screen();
+    if (!s.open || !s.renderer) return nullptr;
+    if (SDL_GetRenderTarget(s.renderer) != s.backBuffer) SDL_SetRenderTarget(s.renderer, s.backBuffer);
+    return s.renderer;
+}
 
 MaskScope::MaskScope(const DrawSetup& setup, SDL_Texture* texture) {
     SDL_Renderer* renderer = Screen().renderer;
@@ -129,7 +151,7 @@ MaskScope::~MaskScope() {
 }
 
 DrawSetup CurrentDrawSetup(bool binaryAlpha) {
-    const DrawContext& d = DrawState();
+    const DrawingState& d = DrawState();
     const float alpha = ClampedAlpha();
     DrawSetup setup;
     setup.draw = true;
@@ -176,7 +198,7 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
 }
 
 Transform CurrentTransform(float originX, float originY) {
-    const DrawContext& d = DrawState();
+    const DrawingState& d = DrawState();
     Transform t{1.0f, 0.0f, 0.0f, 1.0f, originX, originY};
     t.mirrorX = d.scaleX < 0.0f;
     t.mirrorY = d.scaleY < 0.0f;
@@ -199,22 +221,8 @@ void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, 
     // Mirrored: the same corners with the same texture coordinates, but
     // listed as an unmirrored quad would be.
     Transform p = t;
-    if (t.mirrorX) {
-        p.m00 = -p.m00;
-        p.m10 = -p.m10;
-        const float left = -u1;
-        u1 = -u0;
-        u0 = left;
-        std::swap(s0, s1);
-    }
-    if (t.mirrorY) {
-        p.m01 = -p.m01;
-        p.m11 = -p.m11;
-        const float top = -v1;
-        v1 = -v0;
-        v0 = top;
-        std::swap(t0, t1);
-    }
+    if (t.mirrorX) Unmirror(p.m00, p.m10, u0, u1, s0, s1);
+    if (t.mirrorY) Unmirror(p.m01, p.m11, v0, v1, t0, t1);
     const int base = static_cast<int>(vertices.size());
     vertices.push_back({p.Apply(u0, v0), color, {s0, t0}});
     vertices.push_back({p.Apply(u1, v0), color, {s1, t0}});
@@ -236,24 +244,21 @@ void QuadBatch::Draw(SDL_Texture* texture) {
                        quads * 6);
 }
 
-QuadBatch& SharedBatch() {
-    static QuadBatch batch;
-    return batch;
-}
+QuadBatch& SharedBatch() { return Draw().batch; }
 
 }  // namespace display
 
 using namespace display;
 
 void SetDrawColor(int red, int green, int blue) {
-    DrawContext& d = DrawState();
+    DrawingState& d = DrawState();
     d.red = red;
     d.green = green;
     d.blue = blue;
 }
 
 void GetDrawColor(int& red, int& green, int& blue) {
-    const DrawContext& d = DrawState();
+    const DrawingState& d = DrawState();
     red = d.red;
     green = d.green;
     blue = d.blue;
@@ -266,14 +271,6 @@ void SetDrawRotation(float degrees) { DrawState().rotation = degrees; }
 void SetDrawScale(float scaleX, float scaleY) {
     DrawState().scaleX = scaleX;
     DrawState().scaleY = scaleY;
-}
-
-void display::ReportDraw(seam::DrawCall::Kind kind, const TImage* image, const std::string& text, float x,
-                         float y, float width, float height) {
-    if (!Seam().onDraw) return;
-    const DrawContext& d = DrawState();
-    Seam().onDraw({kind, image, text, x, y, width, height, d.red, d.green, d.blue, d.alpha, d.blend,
-                   d.rotation, d.scaleX, d.scaleY, kind == seam::DrawCall::Text ? d.font.get() : nullptr});
 }
 
 void ClearScreen() {

@@ -1,8 +1,13 @@
 // Keyboard and the event queue. Key presses and timer ticks are counted only
 // when this thread handles its pending events.
+#include "events.h"
+
+#include <SDL.h>
+
 #include <map>
 
-#include "internal.h"
+#include "seam_state.h"
+#include "timers.h"
 
 namespace display {
 namespace {
@@ -17,15 +22,18 @@ EventContext& Events() {
     return context;
 }
 
-// Events need SDL's event subsystem even before a screen is open (timers
-// post their ticks there).
-bool EnsureEventQueue() {
-    if (SDL_WasInit(SDL_INIT_EVENTS)) return true;
-    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-}
-
 void CallPumpHook() {
     if (Seam().onPump) Seam().onPump();
+}
+
+// Key presses and timer ticks; every other event is only taken off the
+// queue.
+void HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN) {
+        if (Events().counting && !event.key.repeat) ++Events().presses[event.key.keysym.sym];
+    } else if (event.type == TimerEventType()) {
+        CountTick(event.user.code);
+    }
 }
 
 void DrainQueue() {
@@ -35,12 +43,9 @@ void DrainQueue() {
 
 }  // namespace
 
-void HandleEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN) {
-        if (Events().counting && !event.key.repeat) ++Events().presses[event.key.keysym.sym];
-    } else if (event.type == TimerEventType()) {
-        CountTick(event.user.code);
-    }
+bool EnsureEventQueue() {
+    if (SDL_WasInit(SDL_INIT_EVENTS)) return true;
+    return SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
 }
 
 void HandlePendingEvents() {

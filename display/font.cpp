@@ -1,5 +1,7 @@
 // Fonts and text: FreeType faces at one pixel size, glyph pictures packed
 // onto sheets, text drawn in batches and measured by advances.
+#include "font.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
@@ -8,19 +10,37 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw_internal.h"
+#include "assets.h"
+#include "builtin_font.h"
+#include "draw.h"
+#include "seam_state.h"
+#include "texture_budget.h"
+#include "texture_cache.h"
 
 namespace display {
 namespace {
 
-// One FreeType library for the process; it lives until exit.
+// The font module's state. Neither is ever destroyed: fonts held by statics
+// let go of their faces at exit, and the built-in font outlives every screen
+// and exit hook.
+struct FontContext {
+    FT_Library library = nullptr;  // one for the process; nullptr when FreeType cannot start
+    bool libraryTried = false;
+    TImageFont* builtIn = nullptr;
+};
+
+FontContext& Fonts() {
+    static FontContext context;
+    return context;
+}
+
 FT_Library Library() {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
-        return lib;
-    }();
-    return library;
+    FontContext& fonts = Fonts();
+    if (!fonts.libraryTried) {
+        fonts.libraryTried = true;
+        if (FT_Init_FreeType(&fonts.library) != 0) fonts.library = nullptr;
+    }
+    return fonts.library;
 }
 
 constexpr int kSheetSide = 4096;  // the largest sheet a font packs its glyphs onto
@@ -38,6 +58,13 @@ struct TImageFont::Source {
     std::vector<unsigned char> bytes;  // FreeType reads the face from these
     FT_Face face = nullptr;
     bool smooth = false;
+
+    Source() = default;
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+    ~Source() {
+        if (face) FT_Done_Face(face);
+    }
 };
 
 // Glyph pictures as coverage, 1 byte a pixel, packed on shelves; white ARGB
@@ -74,19 +101,15 @@ struct TImageFont::Sheet final : Budgeted {
     }
 };
 
-TImageFont::~TImageFont() {
-    if (source_) {
-        if (source_->face) FT_Done_Face(source_->face);
-        delete source_;
-    }
-}
+TImageFont::TImageFont() = default;
+TImageFont::~TImageFont() = default;
 
 std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned char> bytes, int size,
                                                      int style) {
     FT_Library library = Library();
     if (!library || bytes.empty() || size < 1) return nullptr;
     auto font = std::make_shared<TImageFont>();
-    font->source_ = new Source;
+    font->source_ = std::make_unique<Source>();
     Source& src = *font->source_;
     src.bytes.assign(bytes.begin(), bytes.end());
     src.smooth = (style & SMOOTHFONT) != 0;
@@ -111,13 +134,12 @@ std::shared_ptr<TImageFont> TImageFont::FromFreeType(std::span<const unsigned ch
 }
 
 TImageFont& TImageFont::BuiltIn() {
-    // Never destroyed: it outlives every screen and exit hook.
-    static TImageFont* font = [] {
-        auto* f = new TImageFont;
-        f->ascender_ = kBuiltinAscender;
-        f->packWidth_ = 128;
-        return f;
-    }();
+    TImageFont*& font = Fonts().builtIn;
+    if (!font) {
+        font = new TImageFont;
+        font->ascender_ = kBuiltinAscender;
+        font->packWidth_ = 128;
+    }
     return *font;
 }
 

@@ -1,3 +1,4 @@
+// Presentation pacing: the vsync trial and the schedule of slots.
 #include "pacing.h"
 
 #include <algorithm>

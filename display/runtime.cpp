@@ -1,5 +1,8 @@
 // The runtime's start-up and ending: signal handlers, the executable's folder
 // as current directory, uncaught exceptions, exit hooks, the root class.
+#include "runtime.h"
+
+#include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,31 +13,28 @@
 #include <functional>
 #include <sstream>
 
-#include "internal.h"
+#include "display.h"
+#include "seam_state.h"
+#include "timers.h"
 
 namespace display {
 namespace {
 
+// The runtime module's state.
 struct RuntimeContext {
     std::string executablePath;  // forward slashes, as Linux has them
     std::string executableFolder;
     std::string programName;
     bool platformReady = false;
     bool exitHookRegistered = false;
+    // The signal handlers' own stack, so that a stack overflow still
+    // reaches them; aligned as a stack is.
+    alignas(16) char signalStack[64 * 1024];
 };
 
 RuntimeContext& Runtime() {
     static RuntimeContext context;
     return context;
-}
-
-void WriteAll(int fd, const char* text, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, text, size);
-        if (written <= 0) return;
-        text += written;
-        size -= static_cast<std::size_t>(written);
-    }
 }
 
 // A signal handler may call neither the exit hooks nor throw, so it does what
@@ -64,11 +64,9 @@ extern "C" void OnFault(int) {
 }
 
 void InstallSignalHandlers() {
-    // An own stack, so that a stack overflow still reaches the handler.
-    static char alternateStack[64 * 1024];
     stack_t stack{};
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
+    stack.ss_sp = Runtime().signalStack;
+    stack.ss_size = sizeof Runtime().signalStack;
     sigaltstack(&stack, nullptr);
 
     struct sigaction action {};
@@ -97,6 +95,15 @@ void RecordExecutable(const char* argv0, bool enterFolder) {
 }
 
 }  // namespace
+
+void WriteAll(int fd, const char* text, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, text, size);
+        if (written <= 0) return;
+        text += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
 
 const std::string& ProgramName() {
     auto& runtime = Runtime();

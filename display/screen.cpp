@@ -1,5 +1,7 @@
 // The screen: a desktop full-screen window whose renderer draws into a
 // 640 x 480 back buffer texture; FlipScreen scales it to the window.
+#include "screen.h"
+
 #include <SDL.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,26 +12,15 @@
 #include <optional>
 #include <string>
 
-#include "internal.h"
-#include "pacing.h"
-
-class TScreen {};
+#include "connection.h"
+#include "draw.h"
+#include "events.h"
+#include "runtime.h"
+#include "seam_state.h"
 
 namespace display {
 
 namespace {
-TScreen theScreen;
-
-// How FlipScreen(-1) paces, settled when the screen opens.
-struct PacingContext {
-    enum Mode { Unpaced, Vsync, Schedule } mode = Unpaced;
-    std::optional<FrameSchedule> schedule;
-};
-
-PacingContext& Pacing() {
-    static PacingContext context;
-    return context;
-}
 
 // Mesa's OpenGL drivers reserve much address space (llvmpipe over a gigabyte
 // here) and crash, rather than fail, when they cannot have it. Under an
@@ -141,8 +132,8 @@ bool VsyncPacesPresents(ScreenContext& s, int rate) {
 }
 
 void SettlePacing(ScreenContext& s) {
-    PacingContext& pacing = Pacing();
-    pacing = PacingContext{};
+    Pacing& pacing = s.pacing;
+    pacing = Pacing{};
     if (Seam().virtualTicks) return;  // tests: present at once, no trial
     const bool fullScreen = s.depth != 0;
     // Rate 0 in full screen asks for the display's own pace: its vsync when
@@ -150,9 +141,9 @@ void SettlePacing(ScreenContext& s) {
     // or at 60 when it reports none.
     const int rate = s.refreshRate > 0 || !fullScreen ? s.refreshRate : DisplayRate(s);
     if (fullScreen && VsyncPacesPresents(s, rate)) {
-        pacing.mode = PacingContext::Vsync;
+        pacing.mode = Pacing::Vsync;
     } else if (rate > 0 || fullScreen) {
-        pacing.mode = PacingContext::Schedule;
+        pacing.mode = Pacing::Schedule;
         pacing.schedule.emplace(rate > 0 ? rate : 60, NowMicros());
     }
 }
@@ -300,7 +291,9 @@ TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*fla
     }
     s.openError.clear();
     SDL_RendererInfo info;
-    s.software = SDL_GetRendererInfo(s.renderer, &info) == 0 && SDL_strcmp(info.name, "software") == 0;
+    const bool named = SDL_GetRendererInfo(s.renderer, &info) == 0;
+    s.opengl = named && SDL_strcmp(info.name, "opengl") == 0;
+    s.software = named && SDL_strcmp(info.name, "software") == 0;
     s.width = width;
     s.height = height;
     s.depth = depth;
@@ -325,7 +318,7 @@ TScreen* OpenScreen(int width, int height, int depth, int refreshRate, int /*fla
     RegisterExitHookOnce();
     CollectXErrors(false);  // from here an X error means the screen is lost
     WatchWaylandConnection(s.window);
-    return &theScreen;
+    return &s.handle;
 }
 
 void CloseScreen() {
@@ -342,8 +335,8 @@ void FlipScreen(int /*syncMode*/) {
     CheckWaylandConnection();
     if (Seam().onFlip) Seam().onFlip();
 
-    PacingContext& pacing = Pacing();
-    if (pacing.mode == PacingContext::Schedule && !Seam().virtualTicks) {
+    Pacing& pacing = s.pacing;
+    if (pacing.mode == Pacing::Schedule && !Seam().virtualTicks) {
         const std::uint64_t now = NowMicros();
         const std::uint64_t at = pacing.schedule->NextPresent(now);
         if (at > now) SleepMicros(at - now);
@@ -360,25 +353,3 @@ void ShowPointer() {
 }
 
 std::string OpenScreenError() { return Screen().openError; }
-
-namespace seam {
-
-std::vector<std::uint32_t> ReadBackBuffer() {
-    ScreenContext& s = Screen();
-    std::vector<std::uint32_t> pixels;
-    if (!s.open) return pixels;
-    pixels.resize(std::size_t(s.width) * s.height);
-    SDL_RenderReadPixels(s.renderer, nullptr, kBackBufferFormat, pixels.data(), s.width * 4);
-    return pixels;
-}
-
-std::uint32_t ReadPixel(int x, int y) {
-    ScreenContext& s = Screen();
-    std::uint32_t pixel = 0;
-    if (!s.open) return 0;
-    SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(s.renderer, &r, kBackBufferFormat, &pixel, 4);
-    return pixel;
-}
-
-}  // namespace seam

@@ -1,4 +1,6 @@
-// The test seam: only tests and the benchmark call these.
+// The test seam: its state as the layer reads it, and every operation of
+// test_seam.h. Only tests, the frame tool and the benchmark call these.
+#include <SDL.h>
 #include <png.h>
 
 #include <chrono>
@@ -6,7 +8,11 @@
 #include <exception>
 #include <thread>
 
-#include "internal.h"
+#include "draw.h"
+#include "events.h"
+#include "runtime.h"
+#include "screen.h"
+#include "seam_state.h"
 
 namespace display {
 
@@ -27,6 +33,14 @@ void SleepMicros(std::uint64_t micros) {
     std::this_thread::sleep_for(std::chrono::microseconds(micros));
 }
 
+void ReportDraw(seam::DrawCall::Kind kind, const TImage* image, const std::string& text, float x, float y,
+                float width, float height) {
+    if (!Seam().onDraw) return;
+    const DrawingState& d = DrawState();
+    Seam().onDraw({kind, image, text, x, y, width, height, d.red, d.green, d.blue, d.alpha, d.blend,
+                   d.rotation, d.scaleX, d.scaleY, kind == seam::DrawCall::Text ? d.font.get() : nullptr});
+}
+
 }  // namespace display
 
 namespace seam {
@@ -44,7 +58,7 @@ void SetDrawHook(std::function<void(const DrawCall&)> hook) { Seam().onDraw = st
 namespace {
 
 void PushKey(int keyCode, bool down, bool repeat) {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    display::EnsureEventQueue();
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.timestamp = SDL_GetTicks();
@@ -60,6 +74,24 @@ void PushKey(int keyCode, bool down, bool repeat) {
 
 void PressKey(int keyCode, bool repeat) { PushKey(keyCode, true, repeat); }
 void ReleaseKey(int keyCode) { PushKey(keyCode, false, false); }
+
+std::vector<std::uint32_t> ReadBackBuffer() {
+    display::ScreenContext& s = display::Screen();
+    std::vector<std::uint32_t> pixels;
+    if (!s.open) return pixels;
+    pixels.resize(std::size_t(s.width) * s.height);
+    SDL_RenderReadPixels(s.renderer, nullptr, display::kBackBufferFormat, pixels.data(), s.width * 4);
+    return pixels;
+}
+
+std::uint32_t ReadPixel(int x, int y) {
+    display::ScreenContext& s = display::Screen();
+    std::uint32_t pixel = 0;
+    if (!s.open) return 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(s.renderer, &r, display::kBackBufferFormat, &pixel, 4);
+    return pixel;
+}
 
 OpenedScreen ScreenAsOpened() {
     const display::ScreenContext& screen = display::Screen();
@@ -101,6 +133,8 @@ void SetClock(std::function<std::uint64_t()> now, std::function<void(std::uint64
     Seam().clock = std::move(now);
     Seam().sleep = std::move(sleep);
 }
+
+void SetMillisecondClock(std::function<std::uint32_t()> now) { Seam().millisecondClock = std::move(now); }
 
 bool WritePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;

@@ -6,25 +6,29 @@ namespace display {
 
 namespace {
 
-// Most recently used first. Never destroyed: fonts held by statics leave
+// The budget module's state. Never destroyed: fonts held by statics leave
 // it at exit, after it would otherwise be gone.
-std::list<Budgeted*>& Items() {
-    static auto* items = new std::list<Budgeted*>;
-    return *items;
+struct BudgetContext {
+    std::list<Budgeted*> items;  // most recently used first
+};
+
+BudgetContext& Budget() {
+    static auto* context = new BudgetContext;
+    return *context;
 }
 
 }  // namespace
 
 void Unlist(Budgeted& item) {
     if (!item.listed_) return;
-    Items().erase(item.place_);
+    Budget().items.erase(item.place_);
     item.listed_ = false;
 }
 
 Budgeted::~Budgeted() { Unlist(*this); }
 
 void UseBudgeted(Budgeted& item) {
-    std::list<Budgeted*>& items = Items();
+    std::list<Budgeted*>& items = Budget().items;
     if (item.listed_) {
         items.splice(items.begin(), items, item.place_);
     } else {
@@ -36,7 +40,7 @@ void UseBudgeted(Budgeted& item) {
 
 std::size_t BudgetedBytes() {
     std::size_t total = 0;
-    for (const Budgeted* item : Items()) total += item->HeldBytes();
+    for (const Budgeted* item : Budget().items) total += item->HeldBytes();
     return total;
 }
 
@@ -44,7 +48,7 @@ void FitBudget(const Budgeted& inUse) {
     // Letting one go may drop others with it (a sheet takes its cut copies),
     // so look again from the least recently used end after each.
     while (BudgetedBytes() > kTextureBudgetBytes) {
-        std::list<Budgeted*>& items = Items();
+        std::list<Budgeted*>& items = Budget().items;
         Budgeted* victim = nullptr;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (*it != &inUse && (*it)->pins == 0) {

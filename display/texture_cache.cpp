@@ -1,10 +1,12 @@
 // The textures made from a picture's or a glyph sheet's pixels: made on
 // demand for the open screen, brought up to date where the pixels changed,
 // and the mask cut copies kept within the texture budget.
+#include "texture_cache.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "draw_internal.h"
+#include "screen.h"
 
 namespace display {
 

@@ -2,12 +2,16 @@
 // tick is counted when the main thread handles its events. Ticks come due at
 // absolute times from the timer's start, so they do not drift the way a plain
 // periodic SDL timer does.
+#include "timers.h"
+
+#include <SDL.h>
 #include <time.h>
 
 #include <array>
 #include <atomic>
 
-#include "internal.h"
+#include "events.h"
+#include "seam_state.h"
 
 class TTimer {
 public:
@@ -125,7 +129,7 @@ TTimerPtr CreateTickTimer(int rate, TEvent*) {
 
     if (TimerEventType() == 0) return nullptr;
     if (!SDL_WasInit(SDL_INIT_TIMER) && SDL_InitSubSystem(SDL_INIT_TIMER) != 0) return nullptr;
-    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return nullptr;
+    if (!EnsureEventQueue()) return nullptr;
 
     auto timer = std::make_shared<TTimer>();
     TimerSlot& slot = slots[free];

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw_internal.h"
+#include "font.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "draw_internal.h"
+#include "image.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -1,4 +1,5 @@
-// Used only by the tests and the benchmark: run a program's main in-process
+// The test seam, for the tests, the frame tool and the benchmark (the
+// display_seam target), never for programs: run a program's main in-process
 // with virtual ticks, look at every presented frame, press keys through SDL's
 // own event queue.
 #pragma once
@@ -23,7 +24,8 @@ void SetFlipHook(std::function<void()> hook);
 // Called inside every FlipScreen just before the window is presented, with
 // what the window will show (0xAARRGGBB, width x height of the renderer's
 // output): the back buffer scaled to fit, centred on black.
-void SetPresentHook(std::function<void(const std::vector<std::uint32_t>& pixels, int width, int height)> hook);
+void SetPresentHook(
+    std::function<void(const std::vector<std::uint32_t>& pixels, int width, int height)> hook);
 
 // Called every time the layer handles pending events (KeyPressCount,
 // WaitTick), before it does; a test can press keys from here.

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "draw_internal.h"
+#include "builtin_font.h"
 #include "draw_support.h"
+#include "image.h"
+#include "screen.h"
+#include "texture_budget.h"
 
 using namespace drawtest;
 

@@ -1,9 +1,10 @@
 // Presentation pacing on a clock the test controls; nothing sleeps.
 #include "pacing.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "internal.h"
+#include "test_seam.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <deque>
 #include <string>
 
-#include "draw_internal.h"
+#include "image.h"
+#include "test_seam.h"
 
 namespace {
 

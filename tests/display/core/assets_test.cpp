@@ -1,6 +1,8 @@
+#include "assets.h"
+
 #include <gtest/gtest.h>
 
-#include "internal.h"
+#include "display.h"
 
 namespace {
 

@@ -1,13 +1,16 @@
 // Tick timers on SDL's real timer thread and event queue. Where a test needs
 // ticks to have arrived it sleeps until they wait in the queue; what load can
 // delay is only ever bounded from the side that load cannot break.
+#include "timers.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "internal.h"
+#include "test_seam.h"
 
 namespace {
 

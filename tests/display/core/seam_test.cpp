@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "internal.h"
+#include "screen.h"
+#include "seam_state.h"
+#include "test_seam.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // Opening and closing the screen (the drawing itself is tested elsewhere).
+#include "screen.h"
+
 #include <gtest/gtest.h>
 
-#include "internal.h"
+#include "draw.h"
+#include "test_seam.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ TEST_F(ScreenOpening, PutsThePointerAtTheMiddleOfTheScreen) {
 
 TEST_F(ScreenOpening, ResetsTheDrawingState) {
     ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr);
-    display::DrawState() = display::DrawContext{1, 2, 3, 0.5f, ALPHABLEND, 45.0f, 2.0f, 3.0f, nullptr};
+    display::DrawState() = display::DrawingState{1, 2, 3, 0.5f, ALPHABLEND, 45.0f, 2.0f, 3.0f, nullptr};
     ASSERT_NE(OpenScreen(640, 480, 32, 60, 0), nullptr);
     const auto& d = display::DrawState();
     EXPECT_EQ(std::tie(d.red, d.green, d.blue), std::make_tuple(255, 255, 255));

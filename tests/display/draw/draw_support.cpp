@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "internal.h"
+#include "draw.h"
 
 namespace drawtest {
 
@@ -32,8 +32,8 @@ Rgb ColorAt(int x, int y) {
 }
 
 void Paint(int x, int y, int w, int h, Rgb color) {
-    const display::DrawContext saved = display::DrawState();
-    display::DrawState() = display::DrawContext{};
+    const display::DrawingState saved = display::DrawState();
+    display::DrawState() = display::DrawingState{};
     SetDrawBlend(SOLIDBLEND);
     SetDrawColor(color.r, color.g, color.b);
     DrawFilledRect(float(x), float(y), float(w), float(h));

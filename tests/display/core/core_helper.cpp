@@ -12,7 +12,7 @@
 #include <string>
 
 #include "display.h"
-#include "internal.h"
+#include "screen.h"
 
 namespace {
 

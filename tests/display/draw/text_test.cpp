@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "draw_internal.h"
+#include "builtin_font.h"
 #include "draw_support.h"
+#include "font.h"
+#include "texture_budget.h"
 
 using namespace drawtest;
 

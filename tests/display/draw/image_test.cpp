@@ -1,7 +1,8 @@
 // Pictures: loading, masking, sampling, bad files, grabbing the back buffer.
+#include "image.h"
+
 #include <png.h>
 
-#include "draw_internal.h"
 #include "draw_support.h"
 
 using namespace drawtest;

@@ -1,10 +1,12 @@
 // Key presses travel the real path: SDL key events on SDL's own queue,
 // handled by KeyPressCount.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "internal.h"
+#include "test_seam.h"
+#include "timers.h"
 
 namespace {
 
