@@ -1,7 +1,7 @@
 // The committed pictures and fonts, decoded the way the programs decode them
 // (libpng, FreeType), checked against what the scenes rely on.
-#include <png.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
@@ -112,12 +112,14 @@ struct EyePair {
     EyeBox left, right;
 };
 
+// clang-format off
 const EyePair kEyePairs[] = {
     {"pelmostar-eyes_opened.png", "pelmostar-eyes_closed.png", {27, 30, 23, 35}, {37, 40, 23, 35}},
     {"heart-eyes_opened.png", "heart-eyes_closed.png", {26, 29, 18, 30}, {37, 40, 18, 30}},
     {"ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK1.png", "ecran_constitution_equipe-STAR_SMALL_SIZE-LOOK4.png",
      {27, 30, 23, 35}, {37, 40, 23, 35}},
 };
+// clang-format on
 
 int darkest(std::uint32_t c) { return std::min({Red(c), Green(c), Blue(c)}); }
 
@@ -253,7 +255,8 @@ protected:
     }
     FT_Face open(const char* name) {
         FT_Face face = nullptr;
-        EXPECT_EQ(FT_New_Face(library_, assetPath(std::string("fonts/") + name).c_str(), 0, &face), 0) << name;
+        EXPECT_EQ(FT_New_Face(library_, assetPath(std::string("fonts/") + name).c_str(), 0, &face), 0)
+            << name;
         if (face) faces_.push_back(face);
         return face;
     }
@@ -323,9 +326,18 @@ TEST_F(AssetFonts, SkylinePiecesStandOnTheBaseline) {
 }
 
 std::vector<unsigned long> captionCharacters() {
-    const char* captions[] = {"Dr Zembo wandered", "alone through...", "...the black' n", "white city...",
-                              "...for so long", "that he was...", "...about to become...", ".", "G", "A",
-                              "Y", "!"};
+    const char* captions[] = {"Dr Zembo wandered",
+                              "alone through...",
+                              "...the black' n",
+                              "white city...",
+                              "...for so long",
+                              "that he was...",
+                              "...about to become...",
+                              ".",
+                              "G",
+                              "A",
+                              "Y",
+                              "!"};
     std::set<unsigned long> chars;
     for (const char* text : captions)
         for (const char* p = text; *p; ++p) chars.insert(static_cast<unsigned char>(*p));
@@ -342,9 +354,9 @@ TEST_F(AssetFonts, CaptionFontMapsAsciiLatin1AndEveryCaptionCharacter) {
     for (unsigned long c = 0xA0; c <= 0xFF; ++c) latin1 += FT_Get_Char_Index(face, c) != 0;
     EXPECT_GT(latin1, 96 / 2) << "most of Latin-1";
     // the letters with the common accents, both cases
-    const unsigned long accented[] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
-                                      0xCC, 0xCD, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD9,
-                                      0xDA, 0xDB, 0xDC, 0xDD};
+    const unsigned long accented[] = {0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC7, 0xC8, 0xC9,
+                                      0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD1, 0xD2, 0xD3,
+                                      0xD4, 0xD5, 0xD6, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD};
     for (unsigned long c : accented) {
         EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << std::hex << c;
         EXPECT_NE(FT_Get_Char_Index(face, c + 0x20), 0u) << std::hex << c + 0x20;

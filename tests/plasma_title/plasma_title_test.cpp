@@ -30,7 +30,8 @@ bool operator==(const Layers& a, const Layers& b) {
 }
 
 std::ostream& operator<<(std::ostream& os, const Layers& l) {
-    return os << "left " << l.leftX << " right " << l.rightX << " upper " << l.upperY << " lower " << l.lowerY;
+    return os << "left " << l.leftX << " right " << l.rightX << " upper " << l.upperY << " lower "
+              << l.lowerY;
 }
 
 // The five draws of a frame, in drawing order: upper, right, lower, left,
@@ -107,11 +108,11 @@ TEST(PlasmaTitle, LayersSweepBackAndForthWithinTheirRanges) {
     EXPECT_NE(trace.frames[0][1].image, trace.frames[0][3].image);
 
     const std::map<int, Layers> known = {
-        {1, {-638, -2, -478, -2}},      {120, {-400, -240, -240, -240}}, {160, {-320, -320, -160, -320}},
-        {240, {-160, -480, 0, -480}},   {241, {-158, -482, -2, -478}},   {320, {0, -640, -160, -320}},
-        {321, {-2, -638, -162, -318}},  {480, {-320, -320, -480, 0}},    {481, {-322, -318, -478, -2}},
-        {640, {-640, 0, -160, -320}},   {641, {-638, -2, -158, -322}},   {720, {-480, -160, 0, -480}},
-        {960, {0, -640, -480, 0}},      {1920, {-640, 0, -480, 0}},      {1921, {-638, -2, -478, -2}},
+        {1, {-638, -2, -478, -2}},     {120, {-400, -240, -240, -240}}, {160, {-320, -320, -160, -320}},
+        {240, {-160, -480, 0, -480}},  {241, {-158, -482, -2, -478}},   {320, {0, -640, -160, -320}},
+        {321, {-2, -638, -162, -318}}, {480, {-320, -320, -480, 0}},    {481, {-322, -318, -478, -2}},
+        {640, {-640, 0, -160, -320}},  {641, {-638, -2, -158, -322}},   {720, {-480, -160, 0, -480}},
+        {960, {0, -640, -480, 0}},     {1920, {-640, 0, -480, 0}},      {1921, {-638, -2, -478, -2}},
     };
     for (const auto& [n, layers] : known) EXPECT_EQ(at[n], layers) << "frame " << n;
 

@@ -108,9 +108,10 @@ TEST(StarParadeSpace, EndsAtTheNextSpaceTestWithTheThreeTextsWritten) {
     };
     const Case cases[] = {
         {"before the first frame", [](char kind, int n) { return kind == 'P' && n == 1; }, false, 0},
-        {"while frame 3 draws its stars", [](char kind, int n) { return kind == 'D' && n == 2 * 33 + 12; }, false,
+        {"while frame 3 draws its stars", [](char kind, int n) { return kind == 'D' && n == 2 * 33 + 12; },
+         false, 3},
+        {"while frame 3 waits for its tick", [](char kind, int n) { return kind == 'P' && n == 6; }, false,
          3},
-        {"while frame 3 waits for its tick", [](char kind, int n) { return kind == 'P' && n == 6; }, false, 3},
         {"while frame 3 is presented", [](char kind, int n) { return kind == 'F' && n == 3; }, false, 3},
         {"held down from frame 5 on", [](char kind, int n) { return kind == 'F' && n == 5; }, true, 5},
     };
@@ -175,9 +176,9 @@ testing::AssertionResult DrawnAs(const seam::DrawCall& call, float x, float y, i
         call.green != green || call.blue != blue || call.rotation != rotation || call.scaleX != 1.0f ||
         call.scaleY != 1.0f || call.alpha != 1.0f || call.blend != ALPHABLEND || call.width != width ||
         call.height != height) {
-        return testing::AssertionFailure() << "expected a picture at " << x << "," << y << " colour " << red << ","
-                                           << green << "," << blue << " rotation " << rotation << ", got "
-                                           << got.str();
+        return testing::AssertionFailure()
+               << "expected a picture at " << x << "," << y << " colour " << red << "," << green << ","
+               << blue << " rotation " << rotation << ", got " << got.str();
     }
     return testing::AssertionSuccess();
 }
@@ -216,13 +217,14 @@ TEST(StarParadeFrames, EachFrameDrawsTheBackgroundThenEveryStarAfterItsStep) {
             if (star.iPosX < before) ++wraps;
             if (star.iRotation == 0) ++turns;
             const seam::DrawCall& call = calls[k + 1];
-            ASSERT_TRUE(DrawnAs(call, static_cast<float>(star.iPosX), static_cast<float>(star.iPosY), star.iColorR,
-                                star.iColorG, star.iColorB, static_cast<float>(star.iRotation), 67, 60))
+            ASSERT_TRUE(DrawnAs(call, static_cast<float>(star.iPosX), static_cast<float>(star.iPosY),
+                                star.iColorR, star.iColorG, star.iColorB, static_cast<float>(star.iRotation),
+                                67, 60))
                 << "frame " << f + 1 << ", star " << k;
             const TImage*& expected = star.bEyeState == 1 ? openImage : closedImage;
             if (!expected) expected = call.image;
-            ASSERT_EQ(call.image, expected) << "frame " << f + 1 << ", star " << k << ", eyes "
-                                            << (star.bEyeState ? "open" : "closed");
+            ASSERT_EQ(call.image, expected)
+                << "frame " << f + 1 << ", star " << k << ", eyes " << (star.bEyeState ? "open" : "closed");
         }
     }
     EXPECT_NE(openImage, closedImage);
@@ -247,6 +249,7 @@ TEST(StarParadeFrames, EachFrameDrawsTheBackgroundThenEveryStarAfterItsStep) {
 // The edges of the step, set up between two frames: where a star is drawn in
 // the two frames that follow.
 TEST(StarParadeFrames, StarsWrapPast708AndTurnThrough360And0) {
+    // clang-format off
     struct Case {
         int posX, speed, rotation;     // set after frame 1
         int drawnX2, drawnRotation2;   // drawn in frame 2
@@ -261,6 +264,7 @@ TEST(StarParadeFrames, StarsWrapPast708AndTurnThrough360And0) {
         {-68, 1, 1, -67, 2, -66, 3},
         {600, 2, 358, 602, 359, 604, 360},
     };
+    // clang-format on
     const int count = static_cast<int>(std::size(cases));
     std::vector<std::vector<seam::DrawCall>> drawn(4);
     int frame = 1;
@@ -283,8 +287,8 @@ TEST(StarParadeFrames, StarsWrapPast708AndTurnThrough360And0) {
     ASSERT_EQ(drawn[2].size(), 33u);
     ASSERT_EQ(drawn[3].size(), 33u);
     for (int k = 0; k < count; ++k) {
-        SCOPED_TRACE(testing::Message() << "star " << k << " at " << cases[k].posX << " speed " << cases[k].speed
-                                        << " angle " << cases[k].rotation);
+        SCOPED_TRACE(testing::Message() << "star " << k << " at " << cases[k].posX << " speed "
+                                        << cases[k].speed << " angle " << cases[k].rotation);
         EXPECT_EQ(drawn[2][k + 1].x, cases[k].drawnX2);
         EXPECT_EQ(drawn[2][k + 1].rotation, cases[k].drawnRotation2);
         EXPECT_EQ(drawn[3][k + 1].x, cases[k].drawnX3);
@@ -300,8 +304,9 @@ TEST(StarParadeFrames, StarsWrapPast708AndTurnThrough360And0) {
 // degrees, blended by its alpha. Pixels that no point of the star can reach
 // must be the background exactly; under the star a pixel may take either
 // texel where its centre falls on a texel edge, within 2 levels.
-int LoneStarMismatches(const std::vector<std::uint32_t>& frame, const Picture& background, const Picture& star,
-                       int cx, int cy, double angle, int red, int green, int blue, int* starPixels = nullptr) {
+int LoneStarMismatches(const std::vector<std::uint32_t>& frame, const Picture& background,
+                       const Picture& star, int cx, int cy, double angle, int red, int green, int blue,
+                       int* starPixels = nullptr) {
     const double r = angle * std::acos(-1.0) / 180.0;
     const double c = std::cos(r), s = std::sin(r);
     const int tint[3] = {red, green, blue};
@@ -319,7 +324,8 @@ int LoneStarMismatches(const std::vector<std::uint32_t>& frame, const Picture& b
             bool matched = false;
             for (double eu : {-0.02, 0.02}) {
                 for (double ev : {-0.02, 0.02}) {
-                    const int tu = static_cast<int>(std::floor(u + eu)), tv = static_cast<int>(std::floor(v + ev));
+                    const int tu = static_cast<int>(std::floor(u + eu)),
+                              tv = static_cast<int>(std::floor(v + ev));
                     std::uint32_t texel = 0;
                     if (tu >= 0 && tu < star.width && tv >= 0 && tv < star.height) texel = star.At(tu, tv);
                     const double a = Channel(texel, 24) / 255.0;
@@ -378,7 +384,8 @@ TEST(StarParadePixels, TheBackgroundCoversTheScreenUntinted) {
             }
             if (nearStar) continue;
             ++compared;
-            if ((frame[static_cast<std::size_t>(y) * 640 + x] & 0xffffff) != (background.At(x, y) & 0xffffff)) {
+            if ((frame[static_cast<std::size_t>(y) * 640 + x] & 0xffffff) !=
+                (background.At(x, y) & 0xffffff)) {
                 ++mismatches;
             }
         }
@@ -459,7 +466,8 @@ TEST(StarParadePixels, TheSameSeedGivesTheSameFrames) {
     auto digests = [](std::uint32_t seed) {
         std::vector<std::uint64_t> result;
         SeedThroughClock(seed);
-        scenetest::RunFrames(StarParadeMain, 40, [&](int) { result.push_back(scenetest::BackBufferDigest()); });
+        scenetest::RunFrames(StarParadeMain, 40,
+                             [&](int) { result.push_back(scenetest::BackBufferDigest()); });
         return result;
     };
     const std::vector<std::uint64_t> first = digests(kSeed);

@@ -1,11 +1,11 @@
 // The star record: what the constructor and CreateStar give.
+#include "star.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "star.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ TEST(StarRecord, TheSameSeedGivesTheSameStarsFieldForField) {
         EXPECT_EQ(a.fScaleY, b.fScaleY);
         EXPECT_EQ(a.bEyeState, b.bEyeState);
         const TStar& c = *other[i];
-        otherDiffers = otherDiffers || a.iColorR != c.iColorR || a.iPosX != c.iPosX || a.iRotation != c.iRotation;
+        otherDiffers =
+            otherDiffers || a.iColorR != c.iColorR || a.iPosX != c.iPosX || a.iRotation != c.iRotation;
     }
     EXPECT_TRUE(otherDiffers);
 }

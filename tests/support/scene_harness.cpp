@@ -57,8 +57,6 @@ testsupport::Picture EmbeddedPicture(std::span<const EmbeddedAssetEntry> assets,
     return testsupport::DecodePicture(bytes.data(), bytes.size());
 }
 
-void SaveBackBuffer(const std::string& path) {
-    seam::WritePng(path, seam::ReadBackBuffer(), 640, 480);
-}
+void SaveBackBuffer(const std::string& path) { seam::WritePng(path, seam::ReadBackBuffer(), 640, 480); }
 
 }  // namespace scenetest
