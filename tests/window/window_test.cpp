@@ -94,13 +94,14 @@ Played PlayAndPressSpace(const XServer& x, const std::string& exe, std::vector<s
     changes.insert(changes.end(), env.begin(), env.end());
     ChildProcess program({exe}, testsupport::EnvironmentWith(changes));
     run.drew = x.WaitForShot(program, ready, run.shot);
-    EXPECT_TRUE(run.drew) << "no frame before the program ended or the deadline passed";
     if (run.drew) {
         EXPECT_TRUE(x.PressSpace());
     }
     run.exitCode = program.Wait();
     run.out = program.Output();
     run.err = program.Errors();
+    EXPECT_TRUE(run.drew) << "no frame before the program ended or the deadline passed; exit code "
+                          << run.exitCode << ", standard error: " << run.err;
     return run;
 }
 
