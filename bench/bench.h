@@ -57,8 +57,9 @@ extern std::map<std::string, std::vector<double>> roundMedians;  // each round's
 double Fig(const std::string& key);                              // NaN when not measured
 
 // The trace: every frame's draws as the layer received them, with copies of
-// the pictures' pixels and of the fonts' glyph places, so that a plain SDL
-// loop can issue the same draws with the same textures.
+// the pictures' pixels, of each line's glyphs as the layer lays them out and
+// of the fonts' glyph sheets, so that a plain SDL loop can issue the same
+// draws with the same textures.
 
 struct PictureCopy {
     int width = 0, height = 0;
@@ -68,15 +69,14 @@ struct PictureCopy {
 };
 
 struct GlyphQuad {
-    float u0, v0, u1, v1;  // from the pen origin, in pixels
-    int ax, ay, aw, ah;    // place on the atlas
-    unsigned char code;
+    float x0, y0, x1, y1;               // the box from the line's origin, in pixels
+    int sheetX, sheetY, width, height;  // the picture's place on the glyph sheet
 };
 
 struct FontCopy {
-    int atlasWidth = 0, atlasHeight = 0;
+    int sheetWidth = 0, sheetHeight = 0;
     bool filtered = false, binaryAlpha = true;
-    std::vector<std::uint32_t> atlas;  // glyph coverage as white with alpha
+    std::vector<std::uint32_t> sheet;  // the glyph sheet's pixels as the layer uploads them
 };
 
 struct TracedDraw {

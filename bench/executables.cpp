@@ -119,8 +119,7 @@ double StartUp(ProbeReport& r, std::uint64_t spawned, double& trial) {
     return (v["first_frame"] - static_cast<long long>(spawned)) / 1000.0 - trial;
 }
 
-// The scene's textures: its pictures and its fonts' atlases, 4 bytes a
-// The scene's textures: its pictures and its fonts' atlases, 4 bytes a
+// The scene's textures: its pictures and its fonts' glyph sheets, 4 bytes a
 // pixel (the layer keeps no decoded pixels of loaded pictures once drawn).
 double TextureMb(const std::string& program) {
     const scenes::Scene* scene = scenes::Find(program);
@@ -128,7 +127,7 @@ double TextureMb(const std::string& program) {
     const Trace& t = TraceOf(*scene);
     double bytes = 0;
     for (const PictureCopy& p : t.pictures) bytes += 4.0 * p.width * p.height;
-    for (const FontCopy& f : t.fonts) bytes += 4.0 * f.atlasWidth * f.atlasHeight;
+    for (const FontCopy& f : t.fonts) bytes += 4.0 * f.sheetWidth * f.sheetHeight;
     return bytes / (1024.0 * 1024.0);
 }
 

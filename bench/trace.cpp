@@ -1,16 +1,12 @@
 // The trace: every frame's draws as the layer received them, with copies of
-// the pictures' pixels and of the fonts' glyph places.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+// the pictures' pixels, of each line's glyphs as the layer lays them out and
+// of the fonts' glyph sheets as the layer uploads them.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "assets.h"
 #include "bench.h"
-#include "builtin_font.h"
-#include "city_intro.h"
+#include "draw.h"
 #include "font.h"
 #include "image.h"
 #include "scene_harness.h"
@@ -19,58 +15,30 @@ namespace bench {
 
 namespace {
 
-// Glyph coverage as FreeType draws it, at the places the layer's atlas holds
-// the glyphs.
-void RasteriseFont(FontCopy& copy, const TImageFont* font, const std::vector<GlyphQuad>& glyphs) {
-    copy.atlas.assign(std::size_t(copy.atlasWidth) * copy.atlasHeight, 0x00FFFFFFu);
-    auto put = [&](const GlyphQuad& g, int x, int y, int coverage) {
-        if (x >= g.aw || y >= g.ah) return;
-        const int px = g.ax + x, py = g.ay + y;
-        if (px < 0 || py < 0 || px >= copy.atlasWidth || py >= copy.atlasHeight) return;
-        copy.atlas[std::size_t(py) * copy.atlasWidth + px] = std::uint32_t(coverage) << 24 | 0xFFFFFFu;
-    };
-    if (font == &TImageFont::BuiltIn() || font == nullptr) {
-        for (const GlyphQuad& g : glyphs) {
-            if (g.code < 32 || g.code > 127) continue;
-            for (int y = 0; y < 16; ++y)
-                for (int x = 0; x < 8; ++x)
-                    put(g, x, y, (display::kBuiltinGlyphs[g.code - 32][y] & (0x80 >> x)) ? 255 : 0);
-        }
-        return;
-    }
-    const CityFontSlot* slot = nullptr;
-    for (const CityFontSlot& s : cityFonts)
-        if (s.font.get() == font) slot = &s;
-    const auto bytes = slot ? display::OpenEmbeddedAsset(slot->url) : std::nullopt;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (!bytes || FT_Init_FreeType(&library) != 0) {
-        for (const GlyphQuad& g : glyphs)  // no source: solid boxes, same sizes
-            for (int y = 0; y < g.ah; ++y)
-                for (int x = 0; x < g.aw; ++x) put(g, x, y, 255);
-        return;
-    }
-    if (FT_New_Memory_Face(library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face) == 0 &&
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(slot->size)) == 0) {
-        for (const GlyphQuad& g : glyphs) {
-            if (FT_Load_Char(face, g.code, FT_LOAD_RENDER) != 0) continue;
-            const FT_Bitmap& b = face->glyph->bitmap;
-            const int levels = std::max<int>(b.num_grays, 2);
-            for (int y = 0; y < static_cast<int>(b.rows); ++y)
-                for (int x = 0; x < static_cast<int>(b.width); ++x)
-                    put(g, x, y, std::min(255, b.buffer[y * b.pitch + x] * 255 / (levels - 1)));
-        }
-    }
-    if (face) FT_Done_Face(face);
-    FT_Done_FreeType(library);
+// A font the scene draws with, held for the run so that its glyph sheet can
+// be read once the scene has ended.
+struct FontSeen {
+    TImageFontPtr held;  // nullptr: the built-in font
+    bool laid = false;   // a glyph with a picture was laid out, so there is a sheet
+    TImageFont& Font() const { return held ? *held : TImageFont::BuiltIn(); }
+};
+
+// The font's glyph sheet as the layer uploads it. The scenes' fonts each fit
+// on one sheet.
+void CopySheet(TImageFont& font, FontCopy& copy) {
+    copy.filtered = font.Filtered();
+    copy.binaryAlpha = font.BinaryAlpha();
+    copy.sheetWidth = font.SheetWidth(0);
+    copy.sheetHeight = font.SheetHeight(0);
+    copy.sheet.resize(std::size_t(copy.sheetWidth) * copy.sheetHeight);
+    font.SheetPixels(0, {0, 0, copy.sheetWidth, copy.sheetHeight}, copy.sheet.data());
 }
 
 Trace TraceScene(void (*main)()) {
     Trace trace;
     std::map<const TImage*, int> pictureIndex;
     std::map<const TImageFont*, int> fontIndex;
-    std::vector<const TImageFont*> fontsSeen;
-    std::vector<std::vector<GlyphQuad>> fontGlyphs;
+    std::vector<FontSeen> fontsSeen;
     std::vector<TracedDraw> current;
 
     seam::SetMillisecondClock([] { return kSeed; });
@@ -94,35 +62,21 @@ Trace TraceScene(void (*main)()) {
             }
             draw.picture = it->second;
         } else if (call.kind == seam::DrawCall::Text) {
-            TImageFont* font = call.font ? const_cast<TImageFont*>(call.font) : &TImageFont::BuiltIn();
-            auto [it, added] = fontIndex.emplace(font, static_cast<int>(fontsSeen.size()));
+            auto [it, added] = fontIndex.emplace(call.font, static_cast<int>(fontsSeen.size()));
             if (added) {
-                fontsSeen.push_back(font);
-                fontGlyphs.emplace_back();
+                // The font in force is the one the call names.
+                fontsSeen.push_back({display::DrawState().font});
                 trace.fonts.emplace_back();
             }
             draw.font = it->second;
-            const float baseline = static_cast<float>(font->Ascender());
-            FontCopy& copy = trace.fonts[it->second];
-            float pen = 0.0f;
-            for (char c : call.text) {
-                const TImageFont::Glyph& g = font->GetGlyph(static_cast<unsigned char>(c));
-                if (!g.exists) continue;
-                if (g.width > 0 && g.height > 0) {
-                    // The scenes' fonts each fit on one sheet.
-                    if (g.sheet != 0) std::fprintf(stderr, "scene_bench: a glyph on a second sheet\n");
-                    GlyphQuad q{pen + g.x0,      baseline + g.y0, pen + g.x1,
-                                baseline + g.y1, g.sheetX,        g.sheetY,
-                                g.width,         g.height,        static_cast<unsigned char>(c)};
-                    draw.glyphs.push_back(q);
-                    fontGlyphs[it->second].push_back(q);
-                    copy.atlasWidth = font->SheetWidth(g.sheet);
-                    copy.atlasHeight = font->SheetHeight(g.sheet);
-                }
-                pen += g.advance;
-            }
-            copy.filtered = font->Filtered();
-            copy.binaryAlpha = font->BinaryAlpha();
+            FontSeen& seen = fontsSeen[it->second];
+            seen.Font().LayOut(call.text, [&](const TImageFont::LaidGlyph& laid) {
+                const TImageFont::Glyph& g = laid.glyph;
+                if (g.sheet != 0) std::fprintf(stderr, "scene_bench: a glyph on a second sheet\n");
+                draw.glyphs.push_back(
+                    {laid.x0, laid.y0, laid.x1, laid.y1, g.sheetX, g.sheetY, g.width, g.height});
+                seen.laid = true;
+            });
         }
         current.push_back(std::move(draw));
     };
@@ -130,17 +84,9 @@ Trace TraceScene(void (*main)()) {
         trace.frames.push_back(std::move(current));
         current.clear();
     };
-    // The fonts are rasterised while the run's fonts still live: the city's
-    // are held until its next run.
     scenetest::RunFrames(main, kFrames, onFrame, onDraw);
     for (std::size_t i = 0; i < fontsSeen.size(); ++i) {
-        auto& glyphs = fontGlyphs[i];
-        std::sort(glyphs.begin(), glyphs.end(),
-                  [](const GlyphQuad& a, const GlyphQuad& b) { return a.code < b.code; });
-        glyphs.erase(std::unique(glyphs.begin(), glyphs.end(),
-                                 [](const GlyphQuad& a, const GlyphQuad& b) { return a.code == b.code; }),
-                     glyphs.end());
-        RasteriseFont(trace.fonts[i], fontsSeen[i], glyphs);
+        if (fontsSeen[i].laid) CopySheet(fontsSeen[i].Font(), trace.fonts[i]);
     }
 
     // Full-screen layers of a steady frame.
