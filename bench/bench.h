@@ -23,7 +23,7 @@ constexpr int kWidth = 640, kHeight = 480;
 // The command line.
 struct Options {
     int rounds = 5;
-    std::string binDir, probe, xdotool = "xdotool";
+    std::string binDir, probe, xdotool = "/usr/bin/xdotool";
     bool exe = true, pacing = true;
 };
 extern Options options;

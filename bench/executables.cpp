@@ -2,21 +2,19 @@
 // peak memory after 600 frames, through the preloaded probe; next to an
 // empty SDL program.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "bench.h"
-
-extern char** environ;
+#include "child_process.h"
 
 namespace bench {
 
@@ -27,50 +25,23 @@ struct ProbeReport {
     std::map<std::string, long long> values;
 };
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("LD_PRELOAD=") ||
-            entry.starts_with("BENCH_PROBE_") || entry.starts_with("WAYLAND_DISPLAY="))
-            continue;
-        env.push_back(entry);
-    }
-    for (const auto& e : extraEnv) env.push_back(e);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
+// What the executables write goes nowhere.
+const testsupport::ChildSetup kQuiet{"/dev/null", "/dev/null"};
 
-// Waits up to timeoutMs for the child; kills it after that. Gives the exit
-// status, or -1.
-int WaitChild(pid_t pid, int timeoutMs) {
-    const double end = NowMs() + timeoutMs;
-    int status = 0;
-    while (NowMs() < end) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
+// On the probe's clock.
 std::uint64_t MonotonicMicros() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return std::uint64_t(ts.tv_sec) * 1000000u + std::uint64_t(ts.tv_nsec) / 1000u;
+}
+
+// A real Space press on the X display.
+void PressSpace() {
+    try {
+        testsupport::ChildProcess press({options.xdotool, "key", "space"}, {}, "", kQuiet);
+        press.Wait(std::chrono::seconds(5));
+    } catch (const std::exception&) {
+    }
 }
 
 // One run of an executable: started, probed after `frames` frames, then
@@ -81,18 +52,25 @@ ProbeReport RunExecutable(const std::string& exe, const std::string& argument, i
     ProbeReport report;
     const std::string out = "/tmp/scene_bench_probe_" + std::to_string(getpid()) + ".txt";
     unlink(out.c_str());
-    std::vector<std::string> env{"LD_PRELOAD=" + options.probe, "BENCH_PROBE_OUT=" + out,
-                                 "BENCH_PROBE_FRAMES=" + std::to_string(frames)};
-    if (offscreen) env.push_back("SDL_VIDEODRIVER=offscreen");
-    spawnedAt = MonotonicMicros();
+    // The video driver is the one asked for here or none: the benchmark's
+    // own runs set one in its environment.
+    const std::vector<std::string> env = testsupport::EnvironmentWith(
+        {"LD_PRELOAD=" + options.probe, "BENCH_PROBE_OUT=" + out,
+         "BENCH_PROBE_FRAMES=" + std::to_string(frames),
+         offscreen ? "SDL_VIDEODRIVER=offscreen" : "-SDL_VIDEODRIVER", "-WAYLAND_DISPLAY"});
     std::vector<std::string> argv{exe};
     if (!argument.empty()) argv.push_back(argument);
-    const pid_t pid = Spawn(argv, env);
-    if (pid < 0) return report;
+    spawnedAt = MonotonicMicros();
+    std::optional<testsupport::ChildProcess> child;
+    try {
+        child.emplace(argv, env, "", kQuiet);
+    } catch (const std::exception&) {
+        return report;
+    }
     const double deadline = NowMs() + 60000;
     struct stat st {};
     while (stat(out.c_str(), &st) != 0 && NowMs() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return report;
+        if (!child->Running()) return report;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     std::ifstream in(out);
@@ -101,12 +79,11 @@ ProbeReport RunExecutable(const std::string& exe, const std::string& argument, i
     while (in >> key >> value) report.values[key] = value;
     report.ok = report.values.count("first_frame") && report.values["first_frame"] > 0;
     if (offscreen) {
-        kill(pid, SIGTERM);
+        child->Signal(SIGTERM);
     } else {
-        const pid_t press = Spawn({options.xdotool, "key", "space"}, {});
-        if (press > 0) WaitChild(press, 5000);
+        PressSpace();
     }
-    WaitChild(pid, 5000);
+    child->Wait(std::chrono::seconds(5));
     unlink(out.c_str());
     return report;
 }
