@@ -11,6 +11,22 @@ namespace bench {
 
 namespace {
 
+// Under the frame table: what its columns mean.
+constexpr const char* kFrameNotes =
+    "ours: the real main; SDL: the same draws straight to SDL_Renderer, presented scaled to fill the\n"
+    "output as ours presents; ratio: median over the rounds of ours / SDL, each pair measured back to back;\n"
+    "memcpy: the frame's full-screen layers copied;\n"
+    "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n";
+
+// Above and under the executables' table.
+constexpr const char* kExecutableHeading =
+    "\nReal executables: start-up to the first presented frame (ms, vsync trial left out, median of 5 under\n"
+    "Xvfb and of 3 headless on the offscreen driver) and peak memory after 600 frames under Xvfb\n";
+constexpr const char* kExecutableNotes =
+    "trial: the vsync trial's length, left out; textures MB: the scene's pictures and glyph atlases as\n"
+    "textures, 4 bytes a pixel; sdl_textured: empty_sdl drawing one small turning picture\n"
+    "into a 640x480 target each frame (what drawing through a back buffer costs any SDL program).\n";
+
 std::string Fmt(double v, int decimals = 2) {
     if (std::isnan(v)) return "-";
     char text[32];
@@ -57,17 +73,9 @@ void PrintTable() {
                         notes[key + "/floor"].c_str());
         }
     }
-    std::printf(
-        "ours: the real main; SDL: the same draws straight to SDL_Renderer, presented scaled to fill the\n"
-        "output as ours presents; ratio: median over the rounds of ours / SDL, each pair measured back to "
-        "back;\n"
-        "memcpy: the frame's full-screen layers copied;\n"
-        "budget: ours as a share of 1/50 s (lovescene, cityintro) or 1/60 s (starparade, plasmatitle).\n");
+    std::fputs(kFrameNotes, stdout);
     if (options.exe && !options.binDir.empty()) {
-        std::printf(
-            "\nReal executables: start-up to the first presented frame (ms, vsync trial left out, median of "
-            "5 under\n"
-            "Xvfb and of 3 headless on the offscreen driver) and peak memory after 600 frames under Xvfb\n");
+        std::fputs(kExecutableHeading, stdout);
         std::printf("%-12s %8s %8s %8s %9s %10s %9s %12s  %s\n", "program", "Xvfb", "-empty", "trial",
                     "headless", "VmHWM MB", "-empty", "textures MB",
                     "targets (start < 100 ms, memory within 20 MB)");
@@ -89,11 +97,7 @@ void PrintTable() {
                         empty ? "" : Fmt(Fig(k + "/hwm") - Fig(e + "/hwm"), 1).c_str(),
                         baseline ? "" : Fmt(Fig(k + "/textures"), 1).c_str(), targets.c_str());
         }
-        std::printf(
-            "trial: the vsync trial's length, left out; textures MB: the scene's pictures and glyph atlases "
-            "as\n"
-            "textures, 4 bytes a pixel; sdl_textured: empty_sdl drawing one small turning picture\n"
-            "into a 640x480 target each frame (what drawing through a back buffer costs any SDL program).\n");
+        std::fputs(kExecutableNotes, stdout);
     }
     if (options.pacing) {
         std::printf("\nPacing (real time)\n");
@@ -103,8 +107,8 @@ void PrintTable() {
                     Fmt(Fig("ticks/max"), 2).c_str(), Fmt(Fig("ticks/p99"), 2).c_str());
         std::printf("  target 500 +- 1: %s\n", std::fabs(Fig("ticks/count") - 500) <= 1 ? "ok" : "MISS");
         std::printf(
-            "FlipScreen(-1), window, schedule at 60, 600 presents: interval mean %s ms, p99 %s ms, max %s "
-            "ms\n",
+            "FlipScreen(-1), window, schedule at 60, 600 presents: interval mean %s ms, p99 %s ms, "
+            "max %s ms\n",
             Fmt(Fig("flip/mean"), 3).c_str(), Fmt(Fig("flip/p99"), 2).c_str(),
             Fmt(Fig("flip/max"), 2).c_str());
         std::printf("  target mean 16.67 +- 0.1 ms: %s\n",

@@ -10,8 +10,10 @@
 // The executables are run on the X display in $DISPLAY (bench/run.sh starts
 // an Xvfb); without --bin that part is left out.
 //
-// The parts: frame_cost.cpp (ours, and the pairs with the floor), trace.cpp
-// and sdl_floor.cpp (the floor), executables.cpp, pacing.cpp, report.cpp.
+// The parts, each registering its own benchmarks: frame_cost.cpp (ours, and
+// the pairs with the floor), trace.cpp and sdl_floor.cpp (the floor),
+// executables.cpp, pacing.cpp; then report.cpp prints the table. bench.h is
+// what they share, figures.cpp the statistics and the figures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

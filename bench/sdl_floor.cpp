@@ -76,6 +76,13 @@ display::DrawingState StateOf(const seam::DrawCall& c) {
 
 FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace, bool alphaTest) {
     FloorScene floor;
+    // A texture as the setup draws it, made once for each (index, cut, nearest).
+    const auto textureOf = [r](auto& textures, int index, const std::vector<std::uint32_t>& pixels, int w,
+                               int h, bool filtered, const display::DrawSetup& setup) {
+        SDL_Texture*& texture = textures[{index, setup.cut, setup.nearest}];
+        if (!texture) texture = MakeTexture(r, pixels, w, h, filtered && !setup.nearest, setup.cut);
+        return texture;
+    };
     display::QuadBatch quad;
     for (const auto& frame : trace.frames) {
         auto& out = floor.frames.emplace_back();
@@ -88,11 +95,9 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace, bool alphaTest) {
                 const PictureCopy& p = trace.pictures[d.picture];
                 setup = display::DrawSetupFor(state, p.binaryAlpha, alphaTest);
                 if (!setup.draw) continue;
-                auto& tex = floor.pictureTextures[{d.picture, setup.cut, setup.nearest}];
-                if (!tex)
-                    tex = MakeTexture(r, p.argb, p.width, p.height, p.filtered && !setup.nearest, setup.cut);
                 s.kind = SdlDraw::Copy;
-                s.texture = tex;
+                s.texture =
+                    textureOf(floor.pictureTextures, d.picture, p.argb, p.width, p.height, p.filtered, setup);
                 s.dst = {c.x - p.handleX * c.scaleX, c.y - p.handleY * c.scaleY, p.width * c.scaleX,
                          p.height * c.scaleY};
                 s.center = {p.handleX * c.scaleX, p.handleY * c.scaleY};
@@ -108,12 +113,9 @@ FloorScene BuildFloor(SDL_Renderer* r, const Trace& trace, bool alphaTest) {
                 const FontCopy& f = trace.fonts[d.font];
                 setup = display::DrawSetupFor(state, f.binaryAlpha, alphaTest);
                 if (!setup.draw) continue;
-                auto& tex = floor.fontTextures[{d.font, setup.cut, setup.nearest}];
-                if (!tex)
-                    tex = MakeTexture(r, f.sheet, f.sheetWidth, f.sheetHeight, f.filtered && !setup.nearest,
-                                      setup.cut);
                 s.kind = SdlDraw::Text;
-                s.texture = tex;
+                s.texture = textureOf(floor.fontTextures, d.font, f.sheet, f.sheetWidth, f.sheetHeight,
+                                      f.filtered, setup);
                 s.x = c.x;
                 s.y = c.y;
                 s.glyphs = &d.glyphs;
