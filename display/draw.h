@@ -97,6 +97,8 @@ struct Transform {
     bool mirrorX = false, mirrorY = false;
     SDL_FPoint Apply(float u, float v) const { return {ox + m00 * u + m01 * v, oy + m10 * u + m11 * v}; }
 };
+// The transform of a drawing state about an origin, and that of the current
+// one.
 Transform TransformFor(const DrawingState& state, float originX, float originY);
 Transform CurrentTransform(float originX, float originY);
 
