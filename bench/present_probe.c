@@ -93,10 +93,12 @@ int SDL_RenderPresent(SDL_Renderer* renderer) {
     return result;
 }
 
-int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, void* pixels, int pitch) {
-    static int (*real)(SDL_Renderer*, const SDL_Rect*, uint32_t, void*, int);
+int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, uint32_t format, void* pixels,
+                         int pitch) {
+    typedef int (*ReadPixels)(SDL_Renderer*, const SDL_Rect*, uint32_t, void*, int);
+    static ReadPixels real;
     int result;
-    if (!real) real = (int (*)(SDL_Renderer*, const SDL_Rect*, uint32_t, void*, int))dlsym(RTLD_NEXT, "SDL_RenderReadPixels");
+    if (!real) real = (ReadPixels)dlsym(RTLD_NEXT, "SDL_RenderReadPixels");
     result = real(renderer, rect, format, pixels, pitch);
     if (lastPresentPending && rect && rect->w == 1 && rect->h == 1) {
         lastPresentPending = 0;

@@ -4,7 +4,26 @@
 #include "shadow_text.h"
 #include "ufo_captions.h"
 
-CityFontSlot cityFonts[CITY_FONT_COUNT] = {
+TList<TBuildingLine> cityLines;
+TImagePtr ufoImage;
+std::int32_t ufoX = -80;
+std::int32_t ufoY = 250;
+std::int32_t ufoDY = 1;
+std::int32_t frameCounter = 0;
+
+namespace {
+
+// One font of the city, loaded once at start-up and held under its key for
+// the whole run; a font that failed to load is held as nullptr.
+struct CityFontSlot {
+    const char* key;
+    const char* url;
+    int size;
+    TImageFontPtr font;
+};
+
+// "tek10" to "tek100" (the skyline's layers), then "wel40" (the captions).
+CityFontSlot cityFonts[] = {
     {"tek10", "incbin::./fonts/TEQUILAH.TTF", 10, nullptr},
     {"tek20", "incbin::./fonts/TEQUILAH.TTF", 20, nullptr},
     {"tek30", "incbin::./fonts/TEQUILAH.TTF", 30, nullptr},
@@ -17,15 +36,6 @@ CityFontSlot cityFonts[CITY_FONT_COUNT] = {
     {"tek100", "incbin::./fonts/TEQUILAH.TTF", 100, nullptr},
     {"wel40", "incbin::./fonts/WELTRON2.TTF", 40, nullptr},
 };
-
-TList<TBuildingLine> cityLines;
-TImagePtr ufoImage;
-std::int32_t ufoX = -80;
-std::int32_t ufoY = 250;
-std::int32_t ufoDY = 1;
-std::int32_t frameCounter = 0;
-
-namespace {
 
 TImagePtr backgroundImage;
 TTimerPtr frameTimer;

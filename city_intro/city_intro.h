@@ -8,22 +8,10 @@
 #include "display.h"
 #include "skyline.h"
 
-// One font of the city, loaded once at start-up and held under its key for
-// the whole run; a font that failed to load is held as nullptr.
-struct CityFontSlot {
-    const char* key;
-    const char* url;
-    int size;
-    TImageFontPtr font;
-};
-
-constexpr int CITY_FONT_COUNT = 11;
-
-// "tek10" to "tek100" (the skyline's layers), then "wel40" (the captions).
-extern CityFontSlot cityFonts[CITY_FONT_COUNT];
-
-// The font held under key: nullptr (the built-in font) for a key that is not
-// in cityFonts, the empty key included, or a font that failed to load.
+// The font the city loaded under key, "tek10" to "tek100" (the skyline's
+// layers) or "wel40" (the captions); each is loaded once at start-up and
+// held for the whole run. nullptr (the built-in font) for any other key, the
+// empty key included, or for a font that failed to load.
 TImageFontPtr CityFont(const std::string& key);
 
 // The twenty skyline lines, far layer first, in the order they are drawn.

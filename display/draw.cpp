@@ -17,8 +17,7 @@ namespace display {
 namespace {
 
 // Draw alpha as it acts: clamped to 0..1 (NaN draws nothing).
-float ClampedAlpha() {
-    const float a = DrawState().alpha;
+float ClampedAlpha(float a) {
     if (!(a > 0.0f)) return 0.0f;
     return a > 1.0f ? 1.0f : a;
 }
@@ -36,21 +35,11 @@ int MaskThreshold(float alpha) {
     return t;
 }
 
-// The OpenGL renderer's alpha test, reached through SDL's loader: SDL has
-// none of its own, and with it a filtered picture stays smooth under mask
-// blending while each sampled pixel is still drawn whole or not at all.
-struct AlphaTest {
-    std::uint64_t generation = 0;  // of the screen it was looked up for
-    bool usable = false;
-    void(APIENTRY* enable)(GLenum) = nullptr;
-    void(APIENTRY* disable)(GLenum) = nullptr;
-    void(APIENTRY* alphaFunc)(GLenum, GLclampf) = nullptr;
-};
-
 // The draw module's state.
 struct DrawContext {
     DrawingState state;
-    AlphaTest alphaTest;  // the open screen's
+    AlphaTest alphaTest;                    // the open screen's
+    std::uint64_t alphaTestGeneration = 0;  // of the screen it was looked up for
     QuadBatch batch;
 };
 
@@ -59,20 +48,14 @@ DrawContext& Draw() {
     return context;
 }
 
-AlphaTest& ScreenAlphaTest() {
-    AlphaTest& test = Draw().alphaTest;
+const AlphaTest& ScreenAlphaTest() {
+    DrawContext& draw = Draw();
     const ScreenContext& s = Screen();
-    if (test.generation != s.generation) {
-        test = AlphaTest{};
-        test.generation = s.generation;
-        if (s.opengl) {
-            test.enable = reinterpret_cast<decltype(test.enable)>(SDL_GL_GetProcAddress("glEnable"));
-            test.disable = reinterpret_cast<decltype(test.disable)>(SDL_GL_GetProcAddress("glDisable"));
-            test.alphaFunc = reinterpret_cast<decltype(test.alphaFunc)>(SDL_GL_GetProcAddress("glAlphaFunc"));
-            test.usable = test.enable && test.disable && test.alphaFunc;
-        }
+    if (draw.alphaTestGeneration != s.generation) {
+        draw.alphaTestGeneration = s.generation;
+        draw.alphaTest = s.opengl ? AlphaTest(s.renderer) : AlphaTest{};
     }
-    return test;
+    return draw.alphaTest;
 }
 
 // Under the alpha test a passing pixel replaces the colour there; the back
@@ -109,23 +92,42 @@ SDL_Renderer* DrawTarget() {
     return s.renderer;
 }
 
+AlphaTest::AlphaTest(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || SDL_strcmp(info.name, "opengl") != 0)
+        return;
+    enable_ = reinterpret_cast<decltype(enable_)>(SDL_GL_GetProcAddress("glEnable"));
+    disable_ = reinterpret_cast<decltype(disable_)>(SDL_GL_GetProcAddress("glDisable"));
+    alphaFunc_ = reinterpret_cast<decltype(alphaFunc_)>(SDL_GL_GetProcAddress("glAlphaFunc"));
+    usable_ = enable_ && disable_ && alphaFunc_;
+}
+
+void AlphaTest::Begin(SDL_Renderer* renderer, SDL_Texture* texture, int threshold) const {
+    SDL_RenderFlush(renderer);
+    // The renderer makes its context current for each of its commands;
+    // binding a texture is SDL's way of asking for that outside them.
+    if (SDL_GL_GetCurrentWindow() != SDL_RenderGetWindow(renderer) && texture) {
+        SDL_GL_BindTexture(texture, nullptr, nullptr);
+        SDL_GL_UnbindTexture(texture);
+    }
+    enable_(GL_ALPHA_TEST);
+    // A quarter level below the threshold: alpha t passes and t - 1 does
+    // not, however the renderer rounds the reference or the texel.
+    alphaFunc_(GL_GEQUAL, (static_cast<float>(threshold) - 0.25f) / 255.0f);
+}
+
+void AlphaTest::End(SDL_Renderer* renderer) const {
+    SDL_RenderFlush(renderer);
+    disable_(GL_ALPHA_TEST);
+}
+
 MaskScope::MaskScope(const DrawSetup& setup, SDL_Texture* texture) {
     SDL_Renderer* renderer = Screen().renderer;
     if (!renderer) return;
     if (setup.alphaTest) {
-        AlphaTest& test = ScreenAlphaTest();
-        if (!test.usable) return;
-        SDL_RenderFlush(renderer);
-        // The renderer makes its context current for each of its commands;
-        // binding a texture is SDL's way of asking for that outside them.
-        if (SDL_GL_GetCurrentWindow() != Screen().window && texture) {
-            SDL_GL_BindTexture(texture, nullptr, nullptr);
-            SDL_GL_UnbindTexture(texture);
-        }
-        test.enable(GL_ALPHA_TEST);
-        // A quarter level below the threshold: alpha t passes and t - 1 does
-        // not, however the renderer rounds the reference or the texel.
-        test.alphaFunc(GL_GEQUAL, (static_cast<float>(setup.threshold) - 0.25f) / 255.0f);
+        const AlphaTest& test = ScreenAlphaTest();
+        if (!test.Usable()) return;
+        test.Begin(renderer, texture, setup.threshold);
         alphaTest_ = true;
     } else if (setup.nearest && texture) {
         SDL_ScaleMode mode = SDL_ScaleModeNearest;
@@ -140,19 +142,15 @@ MaskScope::MaskScope(const DrawSetup& setup, SDL_Texture* texture) {
 MaskScope::~MaskScope() {
     SDL_Renderer* renderer = Screen().renderer;
     if (!renderer) return;
-    if (alphaTest_) {
-        SDL_RenderFlush(renderer);
-        ScreenAlphaTest().disable(GL_ALPHA_TEST);
-    }
+    if (alphaTest_) ScreenAlphaTest().End(renderer);
     if (nearest_) {
         SDL_RenderFlush(renderer);
         SDL_SetTextureScaleMode(nearest_, SDL_ScaleModeLinear);
     }
 }
 
-DrawSetup CurrentDrawSetup(bool binaryAlpha) {
-    const DrawingState& d = DrawState();
-    const float alpha = ClampedAlpha();
+DrawSetup DrawSetupFor(const DrawingState& d, bool binaryAlpha, bool alphaTest) {
+    const float alpha = ClampedAlpha(d.alpha);
     DrawSetup setup;
     setup.draw = true;
     setup.color = {Channel(d.red), Channel(d.green), Channel(d.blue),
@@ -183,7 +181,7 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
             setup.mask = true;
             setup.threshold = threshold;
             setup.color.a = 255;
-            if (ScreenAlphaTest().usable) {
+            if (alphaTest) {
                 setup.alphaTest = true;
                 setup.mode = ReplaceColour();
             } else {
@@ -197,8 +195,11 @@ DrawSetup CurrentDrawSetup(bool binaryAlpha) {
     return setup;
 }
 
-Transform CurrentTransform(float originX, float originY) {
-    const DrawingState& d = DrawState();
+DrawSetup CurrentDrawSetup(bool binaryAlpha) {
+    return DrawSetupFor(DrawState(), binaryAlpha, ScreenAlphaTest().Usable());
+}
+
+Transform TransformFor(const DrawingState& d, float originX, float originY) {
     Transform t{1.0f, 0.0f, 0.0f, 1.0f, originX, originY};
     t.mirrorX = d.scaleX < 0.0f;
     t.mirrorY = d.scaleY < 0.0f;
@@ -214,6 +215,22 @@ Transform CurrentTransform(float originX, float originY) {
     t.m10 = static_cast<float>(s * d.scaleX);
     t.m11 = static_cast<float>(c * d.scaleY);
     return t;
+}
+
+Transform CurrentTransform(float originX, float originY) {
+    return TransformFor(DrawState(), originX, originY);
+}
+
+SDL_Rect CoveredRect(float x, float y, float width, float height, int screenWidth, int screenHeight) {
+    const float x0 = std::min(x, x + width), x1 = std::max(x, x + width);
+    const float y0 = std::min(y, y + height), y1 = std::max(y, y + height);
+    const float left = std::max(std::ceil(x0 - 0.5f), 0.0f);
+    const float right = std::min(std::ceil(x1 - 0.5f), static_cast<float>(screenWidth));
+    const float top = std::max(std::ceil(y0 - 0.5f), 0.0f);
+    const float bottom = std::min(std::ceil(y1 - 0.5f), static_cast<float>(screenHeight));
+    if (!(right > left) || !(bottom > top)) return {};
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
 }
 
 void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
@@ -286,25 +303,16 @@ void DrawFilledRect(float x, float y, float width, float height) {
     if (!renderer) return;
     const DrawSetup setup = CurrentDrawSetup(true);
     if (!setup.draw) return;
-    // A rectangle is opaque: under mask blending it simply replaces.
-    SDL_SetRenderDrawBlendMode(renderer, setup.mask ? SDL_BLENDMODE_NONE : setup.mode);
+    SDL_SetRenderDrawBlendMode(renderer, FillMode(setup));
     SDL_SetRenderDrawColor(renderer, setup.color.r, setup.color.g, setup.color.b, setup.color.a);
 
     const Transform t = CurrentTransform(x, y);
     if (t.m01 == 0.0f && t.m10 == 0.0f) {
-        // Axis-aligned: a pixel is covered when its centre lies inside, left
-        // and top edges included; decided here, not by the renderer.
-        const float x0 = std::min(x, x + width * t.m00), x1 = std::max(x, x + width * t.m00);
-        const float y0 = std::min(y, y + height * t.m11), y1 = std::max(y, y + height * t.m11);
+        // Axis-aligned: which pixels are covered is decided here, not by the
+        // renderer.
         const ScreenContext& s = Screen();
-        const float left = std::max(std::ceil(x0 - 0.5f), 0.0f);
-        const float right = std::min(std::ceil(x1 - 0.5f), static_cast<float>(s.width));
-        const float top = std::max(std::ceil(y0 - 0.5f), 0.0f);
-        const float bottom = std::min(std::ceil(y1 - 0.5f), static_cast<float>(s.height));
-        if (!(right > left) || !(bottom > top)) return;
-        const SDL_Rect r{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                         static_cast<int>(bottom - top)};
-        SDL_RenderFillRect(renderer, &r);
+        const SDL_Rect r = CoveredRect(x, y, width * t.m00, height * t.m11, s.width, s.height);
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(renderer, &r);
         return;
     }
     if (width == 0.0f || height == 0.0f) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <vector>
 
@@ -43,8 +44,36 @@ struct DrawSetup {
     int threshold = 0;  // mask: the smallest pixel alpha drawn
     int cut = 0;        // for TextureCache::Get
 };
-// binaryAlpha: the pixels' alpha is only 0 or 255, so no cut copy is needed.
+// binaryAlpha: the pixels' alpha is only 0 or 255, so no cut copy is needed;
+// alphaTest: the renderer has the alpha test.
+DrawSetup DrawSetupFor(const DrawingState& state, bool binaryAlpha, bool alphaTest);
+// The setup of the current drawing state on the open screen.
 DrawSetup CurrentDrawSetup(bool binaryAlpha);
+// A rectangle is opaque: under mask blending it simply replaces.
+inline SDL_BlendMode FillMode(const DrawSetup& setup) { return setup.mask ? SDL_BLENDMODE_NONE : setup.mode; }
+
+// The OpenGL renderer's alpha test, reached through SDL's loader: SDL has
+// none of its own, and with it a filtered picture stays smooth under mask
+// blending while each sampled pixel is still drawn whole or not at all.
+class AlphaTest {
+public:
+    AlphaTest() = default;  // none
+    // The test of SDL's OpenGL renderer; none on any other renderer.
+    explicit AlphaTest(SDL_Renderer* renderer);
+    bool Usable() const { return usable_; }
+    // Draws what was queued, then lets only sampled pixels whose alpha
+    // reaches threshold (1 to 255) be drawn; texture is the one about to be
+    // drawn.
+    void Begin(SDL_Renderer* renderer, SDL_Texture* texture, int threshold) const;
+    // Draws what was queued under the test, then turns it off.
+    void End(SDL_Renderer* renderer) const;
+
+private:
+    bool usable_ = false;
+    void(APIENTRY* enable_)(GLenum) = nullptr;
+    void(APIENTRY* disable_)(GLenum) = nullptr;
+    void(APIENTRY* alphaFunc_)(GLenum, GLclampf) = nullptr;
+};
 
 // Around the draws of one texture under the setup: the OpenGL alpha test, or
 // nearest sampling of a filtered texture; nothing for other setups.
@@ -68,7 +97,16 @@ struct Transform {
     bool mirrorX = false, mirrorY = false;
     SDL_FPoint Apply(float u, float v) const { return {ox + m00 * u + m01 * v, oy + m10 * u + m11 * v}; }
 };
+// The transform of a drawing state about an origin, and that of the current
+// one.
+Transform TransformFor(const DrawingState& state, float originX, float originY);
 Transform CurrentTransform(float originX, float originY);
+
+// The pixels an axis-aligned rectangle covers on a screen of that size: those
+// whose centre lies inside, left and top edges included. (x, y) is one
+// corner, width and height reach the other (negative: left or up). Empty
+// (w or h 0) when none.
+SDL_Rect CoveredRect(float x, float y, float width, float height, int screenWidth, int screenHeight);
 
 // Vertex and index storage reused by every draw, so that the steady state
 // allocates nothing.

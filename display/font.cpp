@@ -310,25 +310,31 @@ bool TImageFont::Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch) {
 int TImageFont::SheetWidth(int sheet) const { return sheets_[sheet]->width; }
 int TImageFont::SheetHeight(int sheet) const { return sheets_[sheet]->height; }
 
+void TImageFont::SheetPixels(int index, const SDL_Rect& r, std::uint32_t* out) const {
+    const Sheet& sheet = *sheets_[index];
+    for (int y = 0; y < r.h; ++y) {
+        const std::uint8_t* in = sheet.coverage.data() + std::size_t(r.y + y) * sheet.width + r.x;
+        for (int x = 0; x < r.w; ++x) *out++ = std::uint32_t(in[x]) << 24 | 0xFFFFFFu;
+    }
+}
+
 SDL_Texture* TImageFont::SheetTexture(int index, int cut) {
     Sheet& sheet = *sheets_[index];
     if (sheet.Empty()) return nullptr;
-    // White pixels whose alpha is the coverage.
     struct Expanded final : PixelSource {
-        const Sheet& sheet;
-        explicit Expanded(const Sheet& s) : sheet(s) {}
+        const TImageFont& font;
+        int sheet;
+        Expanded(const TImageFont& f, int s) : font(f), sheet(s) {}
         bool Fill(const SDL_Rect& r, std::uint32_t* out) const override {
-            for (int y = 0; y < r.h; ++y) {
-                const std::uint8_t* in = sheet.coverage.data() + std::size_t(r.y + y) * sheet.width + r.x;
-                for (int x = 0; x < r.w; ++x) *out++ = std::uint32_t(in[x]) << 24 | 0xFFFFFFu;
-            }
+            font.SheetPixels(sheet, r, out);
             return true;
         }
         bool CheapRectangles() const override { return true; }
     };
     // Its cut copy must not push the sheet itself out.
     const BudgetPin pin(sheet);
-    SDL_Texture* texture = sheet.textures.Get(Expanded(sheet), sheet.width, sheet.height, filtered_, cut);
+    SDL_Texture* texture =
+        sheet.textures.Get(Expanded(*this, index), sheet.width, sheet.height, filtered_, cut);
     UseBudgeted(sheet);
     FitBudget(sheet);
     return texture;
@@ -370,7 +376,6 @@ void DrawTextAt(const std::string& text, float x, float y) {
     if (!setup.draw) return;
 
     const Transform t = CurrentTransform(x, y);
-    const float baseline = static_cast<float>(font.Ascender());
     QuadBatch& batch = SharedBatch();
     batch.Clear();
     // One batch for each run of glyphs on the same sheet, in the text's
@@ -386,35 +391,28 @@ void DrawTextAt(const std::string& text, float x, float y) {
         }
         batch.Clear();
     };
-    float pen = 0.0f;
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        const TImageFont::Glyph& g = font.GetGlyph(code);
-        if (!g.exists) continue;
-        if (g.width > 0 && g.height > 0) {
-            if (!font.Placed(g) || g.sheet != sheet) {
-                flush();
-                sheet = -1;
-                texture = nullptr;
-                if (font.Place(code)) {
-                    texture = font.SheetTexture(g.sheet, setup.cut);
-                    if (texture) {
-                        sheet = g.sheet;
-                        SDL_SetTextureBlendMode(texture, setup.mode);
-                        sx = 1.0f / static_cast<float>(font.SheetWidth(sheet));
-                        sy = 1.0f / static_cast<float>(font.SheetHeight(sheet));
-                    }
+    font.LayOut(text, [&](const TImageFont::LaidGlyph& laid) {
+        const TImageFont::Glyph& g = laid.glyph;
+        if (!font.Placed(g) || g.sheet != sheet) {
+            flush();
+            sheet = -1;
+            texture = nullptr;
+            if (font.Place(laid.code)) {
+                texture = font.SheetTexture(g.sheet, setup.cut);
+                if (texture) {
+                    sheet = g.sheet;
+                    SDL_SetTextureBlendMode(texture, setup.mode);
+                    sx = 1.0f / static_cast<float>(font.SheetWidth(sheet));
+                    sy = 1.0f / static_cast<float>(font.SheetHeight(sheet));
                 }
             }
-            if (texture) {
-                batch.Add(t, pen + g.x0, baseline + g.y0, pen + g.x1, baseline + g.y1,
-                          static_cast<float>(g.sheetX) * sx, static_cast<float>(g.sheetY) * sy,
-                          static_cast<float>(g.sheetX + g.width) * sx,
-                          static_cast<float>(g.sheetY + g.height) * sy, setup.color);
-            }
         }
-        pen += g.advance;
-    }
+        if (texture) {
+            batch.Add(t, laid.x0, laid.y0, laid.x1, laid.y1, static_cast<float>(g.sheetX) * sx,
+                      static_cast<float>(g.sheetY) * sy, static_cast<float>(g.sheetX + g.width) * sx,
+                      static_cast<float>(g.sheetY + g.height) * sy, setup.color);
+        }
+    });
     flush();
 }
 

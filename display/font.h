@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "display.h"
@@ -35,8 +36,22 @@ public:
     TImageFont& operator=(const TImageFont&) = delete;
     ~TImageFont();
 
+    // A glyph of a line of text that has a picture, and the picture's box
+    // from the line's origin (the pen's start, the top of the line), in
+    // pixels.
+    struct LaidGlyph {
+        unsigned char code;
+        const Glyph& glyph;
+        float x0, y0, x1, y1;
+    };
+
     // The glyph of a Latin-1 code, its picture made and placed on first use.
     const Glyph& GetGlyph(unsigned char code);
+    // Calls each(const LaidGlyph&) for every glyph of the line that has a
+    // picture, in the text's order: the pen moves on by each glyph's
+    // advance, the baseline lies Ascender() below the top.
+    template <class Each>
+    void LayOut(std::string_view text, Each&& each);
     // Makes sure the glyph's picture stands on a sheet, made again if its
     // sheet was let go; false when it has no picture there.
     bool Place(unsigned char code);
@@ -49,6 +64,9 @@ public:
     SDL_Texture* SheetTexture(int sheet, int cut);
     int SheetWidth(int sheet) const;
     int SheetHeight(int sheet) const;
+    // A rectangle of a sheet's pixels as its texture gets them: white, the
+    // coverage as alpha, 0xAARRGGBB, row after row.
+    void SheetPixels(int sheet, const SDL_Rect& rect, std::uint32_t* out) const;
 
     // A FreeType font of these bytes at that size, or nullptr.
     static std::shared_ptr<TImageFont> FromFreeType(std::span<const unsigned char> bytes, int size,
@@ -71,6 +89,21 @@ private:
     std::vector<std::unique_ptr<Sheet>> sheets_;
     int openSheet_ = -1;  // the sheet new glyphs go onto
 };
+
+template <class Each>
+void TImageFont::LayOut(std::string_view text, Each&& each) {
+    const float baseline = static_cast<float>(ascender_);
+    float pen = 0.0f;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        const Glyph& g = GetGlyph(code);
+        if (!g.exists) continue;
+        if (g.width > 0 && g.height > 0) {
+            each(LaidGlyph{code, g, pen + g.x0, baseline + g.y0, pen + g.x1, baseline + g.y1});
+        }
+        pen += g.advance;
+    }
+}
 
 namespace display {
 

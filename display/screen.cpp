@@ -72,10 +72,8 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return software;
 }
 
-// Scales the back buffer into the window and presents it.
+// Scales the back buffer into the window, centred on black, and presents it.
 void PresentBackBuffer(ScreenContext& s) {
-    // Fit the back buffer into the output keeping its shape, centred on
-    // black; whole-number factors stay sharp, others are smoothed.
     // The output's size, not the back buffer's: ask once the window is the
     // target again.
     SDL_SetRenderTarget(s.renderer, nullptr);
@@ -83,16 +81,10 @@ void PresentBackBuffer(ScreenContext& s) {
     SDL_GetRendererOutputSize(s.renderer, &outW, &outH);
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderClear(s.renderer);
-    const double factor = std::min(double(outW) / s.width, double(outH) / s.height);
-    const bool whole = factor == std::floor(factor);
-    SDL_SetTextureScaleMode(s.backBuffer, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const Fit fit = FitToOutput(s.width, s.height, outW, outH);
+    SDL_SetTextureScaleMode(s.backBuffer, fit.scaleMode);
     SDL_SetTextureBlendMode(s.backBuffer, SDL_BLENDMODE_NONE);
-    SDL_FRect dst;
-    dst.w = float(s.width * factor);
-    dst.h = float(s.height * factor);
-    dst.x = float((outW - dst.w) / 2);
-    dst.y = float((outH - dst.h) / 2);
-    SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &dst);
+    SDL_RenderCopyF(s.renderer, s.backBuffer, nullptr, &fit.dst);
     if (Seam().onPresent) {
         std::vector<std::uint32_t> shown(std::size_t(outW) * outH);
         SDL_RenderReadPixels(s.renderer, nullptr, kBackBufferFormat, shown.data(), outW * 4);
@@ -269,6 +261,17 @@ void DestroyScreen(ScreenContext& s) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 }  // namespace
+
+Fit FitToOutput(int width, int height, int outWidth, int outHeight) {
+    const double factor = std::min(double(outWidth) / width, double(outHeight) / height);
+    Fit fit;
+    fit.scaleMode = factor == std::floor(factor) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    fit.dst.w = float(width * factor);
+    fit.dst.h = float(height * factor);
+    fit.dst.x = float((outWidth - fit.dst.w) / 2);
+    fit.dst.y = float((outHeight - fit.dst.h) / 2);
+    return fit;
+}
 
 ScreenContext& Screen() {
     static ScreenContext context;

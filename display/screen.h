@@ -19,6 +19,15 @@ namespace display {
 // The back buffer's pixels, and those of every texture we make: 0xAARRGGBB.
 constexpr std::uint32_t kBackBufferFormat = SDL_PIXELFORMAT_ARGB8888;
 
+// Where the back buffer (width x height) shows in an output of outWidth x
+// outHeight: scaled to fit, keeping its shape, centred; whole-number factors
+// stay sharp, others are smoothed.
+struct Fit {
+    SDL_FRect dst;
+    SDL_ScaleMode scaleMode;
+};
+Fit FitToOutput(int width, int height, int outWidth, int outHeight);
+
 // How FlipScreen(-1) paces, settled when the screen opens.
 struct Pacing {
     enum Mode { Unpaced, Vsync, Schedule } mode = Unpaced;

@@ -49,10 +49,7 @@ bool Upload(SDL_Texture* texture, const PixelSource& pixels, int width, const SD
         } else if (!pixels.Fill(band, made.data())) {
             return false;
         }
-        if (threshold > 0) {
-            const auto t = static_cast<std::uint32_t>(threshold);
-            for (std::uint32_t& p : made) p = (p >> 24) >= t ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
-        }
+        if (threshold > 0) CutAlpha(made, threshold);
         if (SDL_UpdateTexture(texture, &band, made.data(), band.w * 4) != 0) return false;
     }
     return true;
@@ -79,6 +76,11 @@ SDL_Texture* Refresh(SDL_Texture* texture, SDL_Rect& dirty, const PixelSource& p
 }
 
 }  // namespace
+
+void CutAlpha(std::span<std::uint32_t> argb, int threshold) {
+    const auto t = static_cast<std::uint32_t>(threshold);
+    for (std::uint32_t& p : argb) p = (p >> 24) >= t ? (p | 0xFF000000u) : (p & 0xFFFFFFu);
+}
 
 TextureCache::Cut::~Cut() {
     if (Live(texture, generation)) SDL_DestroyTexture(texture);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "texture_budget.h"
@@ -30,6 +31,10 @@ public:
 protected:
     ~PixelSource() = default;
 };
+
+// A mask cut copy's pixels: alpha below threshold (1 to 255) becomes 0, the
+// rest 255.
+void CutAlpha(std::span<std::uint32_t> argb, int threshold);
 
 // Pixels kept as they are.
 class ArgbSource final : public PixelSource {

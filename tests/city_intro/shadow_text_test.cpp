@@ -11,7 +11,7 @@ using namespace citytest;
 TEST(CityIntroShadowText, KeyChoosesFontByExactEquality) {
     struct Case {
         std::string key;
-        std::string fontOf;  // key of cityFonts whose font is expected; empty for the built-in font
+        std::string fontOf;  // key of the CityFont expected; empty for the built-in font
     };
     const std::vector<Case> cases = {
         {"", ""},

@@ -42,9 +42,10 @@ void ClosePipe(int fds[2]) {
     }
 }
 
-// In the child, before exec: only calls that are safe after fork in a
-// threaded process. A file for a stream is opened close-on-exec, so that only
-// its copy on 0, 1 or 2 stays open.
+// In the child, before exec: it runs in our memory (vfork), so only system
+// calls on its own descriptors, directory and limits, which write nothing of
+// ours. A file for a stream is opened close-on-exec, so that only its copy on
+// 0, 1 or 2 stays open.
 [[noreturn]] void StartInChild(char* const* argv, char* const* envp, const std::string& workingDir,
                                const ChildSetup& setup, int in, int out, int err, int report) {
     if (out < 0) out = open(setup.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -80,7 +81,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& args, const std::vect
     if (setup.err.empty()) piped = piped && pipe2(err, O_CLOEXEC) == 0;
     int error = piped ? 0 : errno;
     if (piped) {
-        pid_ = fork();
+        // vfork: the child borrows our memory until exec instead of copying
+        // it, so a start costs the same however large this process is (the
+        // benchmark times start-ups from here).
+        pid_ = vfork();
         if (pid_ < 0) error = errno;
     }
     if (pid_ == 0) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "builtin_font.h"
+#include "draw.h"
 #include "draw_support.h"
 #include "image.h"
 #include "screen.h"
@@ -27,6 +28,8 @@ const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kSky{90, 160, 250};
 
 TEST_F(Renderers, RunsOnTheRendererAskedFor) {
     EXPECT_EQ(display::Screen().software, bool(SOFTWARE_RENDERER));
+    // Mask blending takes the alpha test exactly where there is one.
+    EXPECT_EQ(display::AlphaTest(display::Screen().renderer).Usable(), !SOFTWARE_RENDERER);
 }
 
 TEST_F(Renderers, RectangleCoverage) {
