@@ -11,6 +11,7 @@
 
 #include "screen.h"
 #include "seam_state.h"
+#include "software_quads.h"
 
 namespace display {
 
@@ -240,25 +241,33 @@ void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, 
     Transform p = t;
     if (t.mirrorX) Unmirror(p.m00, p.m10, u0, u1, s0, s1);
     if (t.mirrorY) Unmirror(p.m01, p.m11, v0, v1, t0, t1);
-    const int base = static_cast<int>(vertices.size());
     vertices.push_back({p.Apply(u0, v0), color, {s0, t0}});
     vertices.push_back({p.Apply(u1, v0), color, {s1, t0}});
     vertices.push_back({p.Apply(u1, v1), color, {s1, t1}});
     vertices.push_back({p.Apply(u0, v1), color, {s0, t1}});
-    // The index pattern only grows; the same indices serve every batch.
-    const std::size_t needed = static_cast<std::size_t>(base / 4 + 1) * 6;
-    while (indices.size() < needed) {
-        const int q = static_cast<int>(indices.size() / 6) * 4;
-        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
-    }
 }
 
 void QuadBatch::Draw(SDL_Texture* texture) {
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer || vertices.empty()) return;
-    const int quads = static_cast<int>(vertices.size() / 4);
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       quads * 6);
+    const std::vector<SDL_Vertex>* drawn = &vertices;
+    const ScreenContext& s = Screen();
+    if (s.software) {
+        int width = 0, height = 0;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        pieces.clear();
+        SoftwareQuads(vertices, width, height, s.width, s.height, pieces);
+        drawn = &pieces;
+    }
+    const std::size_t quads = drawn->size() / 4;
+    if (quads == 0) return;
+    // The index pattern only grows; the same indices serve every batch.
+    while (indices.size() < quads * 6) {
+        const int q = static_cast<int>(indices.size() / 6) * 4;
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
+    }
+    SDL_RenderGeometry(renderer, texture, drawn->data(), static_cast<int>(drawn->size()), indices.data(),
+                       static_cast<int>(quads * 6));
 }
 
 QuadBatch& SharedBatch() { return Draw().batch; }

@@ -113,6 +113,7 @@ SDL_Rect CoveredRect(float x, float y, float width, float height, int screenWidt
 struct QuadBatch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<SDL_Vertex> pieces;  // the software renderer's share of them
     void Clear() { vertices.clear(); }
     // One quad: corners (u0,v0)-(u1,v1) in local units through t, texture
     // coordinates s0,t0-s1,t1. A mirrored quad is given as the mirror image
@@ -120,7 +121,8 @@ struct QuadBatch {
     // renderer fills and samples it as it does an unmirrored one.
     void Add(const Transform& t, float u0, float v0, float u1, float v1, float s0, float t0, float s1,
              float t1, SDL_Color color);
-    // Draws the batch with one SDL_RenderGeometry call.
+    // Draws the batch with one SDL_RenderGeometry call; on the software
+    // renderer a quad too large for it goes as pieces.
     void Draw(SDL_Texture* texture);
 };
 // The one batch every draw uses.

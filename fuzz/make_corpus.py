@@ -35,7 +35,7 @@ os.makedirs(os.path.join(here, "corpus", "png"), exist_ok=True)
 for name, data in seeds.items():
     open(os.path.join(here, "corpus", "png", name), "wb").write(data)
 
-tests = os.path.join(here, "..", "tests", "draw")
+tests = os.path.join(here, "..", "tests", "display", "draw")
 ttf = open(os.path.join(tests, "test_font.ttf"), "rb").read()
 bdf = (b"STARTFONT 2.1\nFONT -test-strike-medium-r-normal--10-100-75-75-c-60-iso8859-1\n"
        b"SIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 2\n"

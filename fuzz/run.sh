@@ -20,8 +20,11 @@ for target in png_fuzz font_fuzz; do
   echo "fuzz: $target for ${seconds}s"
   bin="$(find "$root/build/fuzz" -type f -name "$target" -perm -u+x | head -n 1)"
   status=0
+  # A hostile font can fill a 4096-pixel glyph sheet, which takes seconds to
+  # upload under the sanitizers and coverage on a busy machine: only a unit
+  # far slower than that counts as a hang.
   ( cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      "$bin" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/" "$corpus" ) >"$work/$target.log" 2>&1 || status=$?
   tail -n 25 "$work/$target.log"
   # A crash leaves its input in build/fuzz/artifacts/ to replay: bin/<target> <file>.

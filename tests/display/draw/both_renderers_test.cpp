@@ -555,4 +555,43 @@ TEST_F(Renderers, ManyMaskAlphasOfALargePictureStayWithinTheBudget) {
     }
 }
 
+// A glyph drawn far larger than the screen, from far into its sheet: the
+// software renderer's triangle blitter works in 32-bit integers, which such
+// a quad overflows. The glyph is a solid box, so wherever it reaches it is
+// white; elsewhere nothing is drawn.
+TEST_F(Renderers, GlyphsFarLargerThanTheScreenDrawWhole) {
+    const TImageFontPtr font = LoadFontAsset(RegisterAsset("font.ttf", ReadFile(TEST_FONT)), 400, 0);
+    ASSERT_NE(font, nullptr);
+    SetTextFont(font);
+    // B, D and e-acute first: A goes on the sheet after them.
+    MeasureTextWidth(
+        "BD\xE9"
+        "A");
+    // A's box at 400 px: x 40..240 right of the pen, y 120..320 below the
+    // top of the line.
+    const float boxX = 140.0f, boxY = 220.0f;
+    struct Case {
+        float rotation, scale, offset;  // offset: of the box's centre from the screen's
+        bool covers;
+    };
+    for (const Case c :
+         {Case{0.0f, 10.0f, 0.0f, true}, Case{10.0f, 10.0f, 0.0f, true}, Case{-30.0f, 1000.0f, 0.0f, true},
+          Case{-30.0f, -10.0f, 0.0f, true}, Case{0.0f, 1.0e5f, 0.0f, true}, Case{0.0f, -1.0e7f, 0.0f, true},
+          Case{20.0f, 1000.0f, 1.0e6f, false}, Case{0.0f, 1.0e7f, 1.0e10f, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.rotation << " degrees, scale " << c.scale << ", offset " << c.offset);
+        ClearScreen();
+        SetDrawRotation(c.rotation);
+        SetDrawScale(c.scale, c.scale);
+        const display::Transform t = display::TransformFor(display::DrawState(), 0.0f, 0.0f);
+        const SDL_FPoint centre = t.Apply(boxX, boxY);
+        DrawTextAt("A", 320.0f + c.offset - centre.x, 240.0f - centre.y);
+        const Screenshot shot;
+        int wrong = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) wrong += shot.At(x, y) != (c.covers ? kWhite : kBlack);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 }  // namespace
