@@ -12,7 +12,7 @@ if [ "${1:-all}" != play ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool openbox weston libxfixes-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
   )
 fi
 missing=()
