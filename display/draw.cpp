@@ -250,24 +250,26 @@ void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, 
 void QuadBatch::Draw(SDL_Texture* texture) {
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer || vertices.empty()) return;
-    const std::vector<SDL_Vertex>* drawn = &vertices;
-    const ScreenContext& s = Screen();
-    if (s.software) {
-        int width = 0, height = 0;
-        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        pieces.clear();
-        SoftwareQuads(vertices, width, height, s.width, s.height, pieces);
-        drawn = &pieces;
-    }
-    const std::size_t quads = drawn->size() / 4;
-    if (quads == 0) return;
+    const std::size_t quads = vertices.size() / 4;
     // The index pattern only grows; the same indices serve every batch.
     while (indices.size() < quads * 6) {
         const int q = static_cast<int>(indices.size() / 6) * 4;
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
     }
-    SDL_RenderGeometry(renderer, texture, drawn->data(), static_cast<int>(drawn->size()), indices.data(),
-                       static_cast<int>(quads * 6));
+    const ScreenContext& s = Screen();
+    if (!s.software) {
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(quads * 6));
+        return;
+    }
+    int width = 0, height = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    pieces.clear();
+    pieceIndices.clear();
+    SoftwareQuads(vertices, width, height, s.width, s.height, pieces, pieceIndices);
+    if (pieceIndices.empty()) return;
+    SDL_RenderGeometry(renderer, texture, pieces.data(), static_cast<int>(pieces.size()), pieceIndices.data(),
+                       static_cast<int>(pieceIndices.size()));
 }
 
 QuadBatch& SharedBatch() { return Draw().batch; }

@@ -113,7 +113,9 @@ SDL_Rect CoveredRect(float x, float y, float width, float height, int screenWidt
 struct QuadBatch {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    std::vector<SDL_Vertex> pieces;  // the software renderer's share of them
+    // What the software renderer is given instead.
+    std::vector<SDL_Vertex> pieces;
+    std::vector<int> pieceIndices;
     void Clear() { vertices.clear(); }
     // One quad: corners (u0,v0)-(u1,v1) in local units through t, texture
     // coordinates s0,t0-s1,t1. A mirrored quad is given as the mirror image

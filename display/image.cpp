@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
 
 #include "assets.h"
@@ -179,13 +180,13 @@ void GrabScreenToImage(const TImagePtr& image, int x, int y, int frame) {
 
 namespace {
 
-// The turned copy on SDL's software renderer: texture drawn as dst, turned
-// about centre (from dst's corner), flipped; tinted as the setup says.
-void CopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst, const SDL_FPoint& centre,
-                SDL_RendererFlip flip, const DrawSetup& setup) {
+// The turned copy on SDL's software renderer: src of texture drawn as dst,
+// turned about centre (from dst's corner), flipped; tinted as the setup says.
+void CopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                const SDL_FPoint& centre, SDL_RendererFlip flip, const DrawSetup& setup) {
     SDL_SetTextureColorMod(texture, setup.color.r, setup.color.g, setup.color.b);
     SDL_SetTextureAlphaMod(texture, setup.color.a);
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, DrawState().rotation, &centre, flip);
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, DrawState().rotation, &centre, flip);
 }
 
 // SDL's software renderer turns a smooth picture leaving out its outermost
@@ -193,8 +194,9 @@ void CopyTurned(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& d
 // picture with a transparent border of the edge colours, the border is what
 // is left out, and the picture's own edge blends towards it. False when the
 // scaled picture cannot be made.
-bool CopyTurnedSmoothly(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst,
-                        const SDL_FPoint& centre, SDL_RendererFlip flip, const DrawSetup& setup) {
+bool CopyTurnedSmoothly(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
+                        const SDL_FRect& dst, const SDL_FPoint& centre, SDL_RendererFlip flip,
+                        const DrawSetup& setup) {
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w < 1 || h < 1) return false;
     SDL_Texture* scaled =
@@ -209,43 +211,90 @@ bool CopyTurnedSmoothly(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 0);
     const SDL_Rect around{0, 0, w + 2, h + 2}, inside{1, 1, w, h};
-    SDL_RenderCopy(renderer, texture, nullptr, &around);
+    SDL_RenderCopy(renderer, texture, &src, &around);
     SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderCopy(renderer, texture, nullptr, &inside);
+    SDL_RenderCopy(renderer, texture, &src, &inside);
     SDL_SetRenderTarget(renderer, Screen().backBuffer);
     SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(scaled, setup.mode);
-    CopyTurned(renderer, scaled, {dst.x - 1.0f, dst.y - 1.0f, float(w + 2), float(h + 2)},
-               {centre.x + 1.0f, centre.y + 1.0f}, flip, setup);
+    CopyTurned(renderer, scaled, {0, 0, w + 2, h + 2},
+               {dst.x - 1.0f, dst.y - 1.0f, float(w + 2), float(h + 2)}, {centre.x + 1.0f, centre.y + 1.0f},
+               flip, setup);
     SDL_DestroyTexture(scaled);
+    return true;
+}
+
+// SDL's software renderer scales and turns the whole of a copy in memory
+// before it draws any of it. A copy far larger than the target is cut down
+// to the whole columns and rows of the picture that can show there, and one
+// more all round for smooth sampling; false when the cut copy would still be
+// too large (a pixel of the picture far larger than the target).
+bool CutToTarget(SDL_Rect& src, SDL_FRect& dst, SDL_FPoint& centre, SDL_RendererFlip flip) {
+    const ScreenContext& s = Screen();
+    const double targetArea = double(s.width) * s.height;
+    if (!(double(dst.w) * dst.h > 4.0 * targetArea)) return true;
+    // The target's corners, two pixels out, in the copy's unturned box.
+    const double radians = double(DrawState().rotation) * (std::numbers::pi / 180.0);
+    const double c = std::cos(radians), sn = std::sin(radians);
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (const double x : {-2.0, s.width + 2.0}) {
+        for (const double y : {-2.0, s.height + 2.0}) {
+            const double dx = x - dst.x - centre.x, dy = y - dst.y - centre.y;
+            const double bx = centre.x + c * dx + sn * dy, by = centre.y - sn * dx + c * dy;
+            left = std::min(left, bx), right = std::max(right, bx);
+            top = std::min(top, by), bottom = std::max(bottom, by);
+        }
+    }
+    const double column = double(dst.w) / src.w, row = double(dst.h) / src.h;
+    auto whole = [](double v, int count) { return int(std::clamp(v, 0.0, double(count))); };
+    const int k0 = whole(std::floor(left / column) - 1.0, src.w),
+              k1 = whole(std::ceil(right / column) + 1.0, src.w);
+    const int l0 = whole(std::floor(top / row) - 1.0, src.h),
+              l1 = whole(std::ceil(bottom / row) + 1.0, src.h);
+    if (k1 <= k0 || l1 <= l0) return false;
+    const double w = (k1 - k0) * column, h = (l1 - l0) * row;
+    if (w * h > 16.0 * targetArea) return false;
+    // Column k of the box shows the picture's column k, or the mirror of it.
+    src = {src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - k1 : k0),
+           src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - l1 : l0), k1 - k0, l1 - l0};
+    const float ox = float(k0 * column), oy = float(l0 * row);
+    dst = {dst.x + ox, dst.y + oy, float(w), float(h)};
+    centre = {centre.x - ox, centre.y - oy};
     return true;
 }
 
 // Pictures on SDL's software renderer: its turned copy for every scale. A
 // negative scale mirrors about the handle point: the copy is flipped, and
-// the handle measured from the side that ends up on the left or top.
-void CopyOnSoftware(SDL_Renderer* renderer, SDL_Texture* texture, const TImage& image, float x, float y,
+// the handle measured from the side that ends up on the left or top. False
+// when the copy would be too large to make.
+bool CopyOnSoftware(SDL_Renderer* renderer, SDL_Texture* texture, const TImage& image, float x, float y,
                     const DrawSetup& setup) {
     const DrawingState& d = DrawState();
     const float ax = std::fabs(d.scaleX), ay = std::fabs(d.scaleY);
-    const SDL_FPoint centre{(d.scaleX < 0.0f ? float(image.width) - image.handleX : image.handleX) * ax,
-                            (d.scaleY < 0.0f ? float(image.height) - image.handleY : image.handleY) * ay};
-    const SDL_FRect dst{x - centre.x, y - centre.y, float(image.width) * ax, float(image.height) * ay};
+    SDL_FPoint centre{(d.scaleX < 0.0f ? float(image.width) - image.handleX : image.handleX) * ax,
+                      (d.scaleY < 0.0f ? float(image.height) - image.handleY : image.handleY) * ay};
+    SDL_FRect dst{x - centre.x, y - centre.y, float(image.width) * ax, float(image.height) * ay};
+    SDL_Rect src{0, 0, image.width, image.height};
     const auto flip = static_cast<SDL_RendererFlip>((d.scaleX < 0.0f ? SDL_FLIP_HORIZONTAL : 0) |
                                                     (d.scaleY < 0.0f ? SDL_FLIP_VERTICAL : 0));
+    if (!CutToTarget(src, dst, centre, flip)) return false;
     const bool smoothTurn = image.Filtered() && !setup.nearest && std::fmod(d.rotation, 90.0f) != 0.0f;
-    if (!smoothTurn) return CopyTurned(renderer, texture, dst, centre, flip, setup);
+    if (!smoothTurn) {
+        CopyTurned(renderer, texture, src, dst, centre, flip, setup);
+        return true;
+    }
     // The border is transparent only where alpha weighs the pixels (alpha
     // and light blending); solid and shade blending would draw it, so they
     // turn at the nearest pixel instead.
     if ((setup.mode == SDL_BLENDMODE_BLEND || setup.mode == SDL_BLENDMODE_ADD) &&
-        CopyTurnedSmoothly(renderer, texture, dst, centre, flip, setup)) {
-        return;
+        CopyTurnedSmoothly(renderer, texture, src, dst, centre, flip, setup)) {
+        return true;
     }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    CopyTurned(renderer, texture, dst, centre, flip, setup);
+    CopyTurned(renderer, texture, src, dst, centre, flip, setup);
     SDL_RenderFlush(renderer);  // the copy may wait in SDL's batch
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return true;
 }
 
 }  // namespace
@@ -268,12 +317,10 @@ void DrawImageAt(const TImagePtr& image, float x, float y, int frame) {
     }
     SDL_SetTextureBlendMode(texture, setup.mode);
     const MaskScope scope(setup, texture);
-    if (Screen().software) {
-        // Its triangle blitter is slow and samples mirrored quads wrongly;
-        // its turned copy does neither.
-        CopyOnSoftware(renderer, texture, *image, x, y, setup);
-        return;
-    }
+    // SDL's software renderer: its turned copy, which samples smoothly where
+    // its triangles sample at the nearest pixel; triangles only where a
+    // pixel of the picture is far larger than the screen.
+    if (Screen().software && CopyOnSoftware(renderer, texture, *image, x, y, setup)) return;
     QuadBatch& batch = SharedBatch();
     batch.Clear();
     const Transform t = CurrentTransform(x, y);

@@ -152,48 +152,29 @@ bool CopiedWhole(const SDL_Vertex* q, int targetWidth, int targetHeight) {
     return std::fabs((x1 - x0) * (y1 - y0)) <= 4.0 * targetWidth * targetHeight;
 }
 
-// The part of an axis-aligned quad on the target, a pixel wider all round,
-// as one quad: its copy stays whole, with no seams.
-void Clip(const SDL_Vertex* q, int targetWidth, int targetHeight, std::vector<SDL_Vertex>& out) {
-    SDL_Vertex piece[4] = {q[0], q[1], q[2], q[3]};
-    // Along x: vertices 0 and 3 on one side, 1 and 2 on the other; along y:
-    // 0 and 1, then 2 and 3.
-    auto clipAxis = [&](float SDL_FPoint::*axis, int near0, int near1, int far0, int far1, float limit) {
-        const double p0 = q[near0].position.*axis, p1 = q[far0].position.*axis;
-        const double t0 = q[near0].tex_coord.*axis, t1 = q[far0].tex_coord.*axis;
-        if (!(p1 != p0)) return false;
-        const double low = std::max(std::min(p0, p1), -1.0), high = std::min(std::max(p0, p1), limit + 1.0);
-        if (!(high > low)) return false;
-        auto at = [&](double p) {
-            return float(std::clamp(t0 + (t1 - t0) * (p - p0) / (p1 - p0), 0.0, 1.0));
-        };
-        const double n = p0 < p1 ? low : high, f = p0 < p1 ? high : low;
-        for (int k : {near0, near1}) piece[k].position.*axis = float(n), piece[k].tex_coord.*axis = at(n);
-        for (int k : {far0, far1}) piece[k].position.*axis = float(f), piece[k].tex_coord.*axis = at(f);
-        return true;
-    };
-    if (clipAxis(&SDL_FPoint::x, 0, 3, 1, 2, float(targetWidth)) &&
-        clipAxis(&SDL_FPoint::y, 0, 1, 3, 2, float(targetHeight))) {
-        out.insert(out.end(), piece, piece + 4);
-    }
-}
-
 }  // namespace
 
 void SoftwareQuads(const std::vector<SDL_Vertex>& quads, int texWidth, int texHeight, int targetWidth,
-                   int targetHeight, std::vector<SDL_Vertex>& out) {
+                   int targetHeight, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     for (std::size_t i = 0; i + 4 <= quads.size(); i += 4) {
         const SDL_Vertex* q = quads.data() + i;
-        if (AxisAligned(q)) {
-            if (CopiedWhole(q, targetWidth, targetHeight)) {
-                out.insert(out.end(), q, q + 4);
-            } else {
-                Clip(q, targetWidth, targetHeight, out);
-            }
-        } else if (QuadFits(q, texWidth, texHeight, targetWidth, targetHeight)) {
-            out.insert(out.end(), q, q + 4);
+        const bool whole = AxisAligned(q) ? CopiedWhole(q, targetWidth, targetHeight)
+                                          : QuadFits(q, texWidth, texHeight, targetWidth, targetHeight);
+        std::size_t first = vertices.size();
+        if (whole) {
+            vertices.insert(vertices.end(), q, q + 4);
         } else {
-            Split(q, texWidth, texHeight, targetWidth, targetHeight, out);
+            Split(q, texWidth, texHeight, targetWidth, targetHeight, vertices);
+        }
+        for (; first < vertices.size(); first += 4) {
+            const int base = static_cast<int>(first);
+            if (whole) {
+                for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+            } else {
+                // A flat triangle between the two halves of a piece keeps SDL
+                // from pairing them into a rectangle to copy.
+                for (int k : {0, 1, 2, 0, 0, 0, 0, 2, 3}) indices.push_back(base + k);
+            }
         }
     }
 }

@@ -594,4 +594,49 @@ TEST_F(Renderers, GlyphsFarLargerThanTheScreenDrawWhole) {
     }
 }
 
+// A picture far larger than the screen: only what can show of it is made,
+// however large the scale (SDL's software renderer makes the whole copy in
+// memory first). 64 x 64 in four one-colour quarters, centred on the
+// screen's middle; 150 pixels out from there along the picture's own axes
+// each quarter shows its colour.
+TEST_F(Renderers, PicturesFarLargerThanTheScreenShowWhatReachesIt) {
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool right = x >= 32, bottom = y >= 32;
+            const Rgb c =
+                bottom ? (right ? kWhite : Rgb{0, 0, 255}) : (right ? Rgb{0, 255, 0} : Rgb{255, 0, 0});
+            rgba.insert(rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255});
+        }
+    }
+    struct Case {
+        int flags;
+        float rotation, scaleX, scaleY;
+    };
+    for (const Case c : {Case{0, 30.0f, 1.0e5f, 1.0e5f}, Case{0, 0.0f, -1.0e5f, 1.0e5f},
+                         Case{FILTEREDIMAGE, 30.0f, 100.0f, 100.0f},
+                         Case{FILTEREDIMAGE, -20.0f, -100.0f, 60.0f}, Case{0, 10.0f, 400.0f, -400.0f}}) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", " << c.rotation << " degrees, scale "
+                                        << c.scaleX << " x " << c.scaleY);
+        const TImagePtr picture = LoadPicture(64, 64, rgba, c.flags);
+        ASSERT_NE(picture, nullptr);
+        CenterImageHandle(picture);
+        ClearScreen();
+        SetDrawBlend(SOLIDBLEND);
+        SetDrawRotation(c.rotation);
+        SetDrawScale(c.scaleX, c.scaleY);
+        DrawImageAt(picture, 320, 240, 0);
+        const display::Transform t = display::TransformFor(display::DrawState(), 320.0f, 240.0f);
+        const float u = 150.0f / std::fabs(c.scaleX), v = 150.0f / std::fabs(c.scaleY);
+        const struct {
+            float u, v;
+            Rgb color;
+        } quarters[] = {{-u, -v, {255, 0, 0}}, {u, -v, {0, 255, 0}}, {-u, v, {0, 0, 255}}, {u, v, kWhite}};
+        for (const auto& q : quarters) {
+            const SDL_FPoint p = t.Apply(q.u, q.v);
+            EXPECT_EQ(ColorAt(int(p.x), int(p.y)), q.color) << "at " << p.x << "," << p.y;
+        }
+    }
+}
+
 }  // namespace
