@@ -130,6 +130,9 @@ void Split(const SDL_Vertex* q, int texWidth, int texHeight, int targetWidth, in
                 top > float(targetHeight) + 1.0f) {
                 continue;
             }
+            // Only a quad with sides of over about 10^14 pixels gives pieces
+            // still too large: they are left out.
+            if (!QuadFits(piece, texWidth, texHeight, targetWidth, targetHeight)) continue;
             out.insert(out.end(), piece, piece + 4);
         }
     }

@@ -1,6 +1,6 @@
 // libFuzzer target: the picture loader on arbitrary bytes, then what a
 // program does with a picture: draw it plain, masked under two draw alphas,
-// turned and scaled. Each texture past the first decodes the pixels again
+// turned and scaled, and magnified far past the screen. Each texture past the first decodes the pixels again
 // from the bytes (the loader drops them once a texture holds them), and must
 // get what the first decoding gave. The screen is SDL's dummy driver's
 // (software renderer), opened once.
@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetDrawRotation(33.0f);
     SetDrawScale(1.5f, -0.75f);
     CenterImageHandle(image);
+    DrawImageAt(image, 80, 60, 0);
+    SetDrawScale(-400.0f, 250.0f);
     DrawImageAt(image, 80, 60, 0);
 
     std::vector<std::uint32_t> again(decoded.size());
