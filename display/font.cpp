@@ -69,12 +69,14 @@ struct TImageFont::Source {
 
 // Glyph pictures as coverage, 1 byte a pixel, packed on shelves; white ARGB
 // pixels are made from it only to upload them. Its rows grow as the shelves
-// need them, doubling, up to kSheetSide. A sheet let go is empty again, and
-// its epoch tells the glyphs that stood on it.
+// need them, doubling, up to kSheetSide; its texture is only as large as what
+// the glyphs on it reach. A sheet let go is empty again, and its epoch tells
+// the glyphs that stood on it.
 struct TImageFont::Sheet final : Budgeted {
     int width = 0;
     int height = 0;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    int usedWidth = 0, usedHeight = 0;   // what its glyphs reach: its texture's size
     std::vector<std::uint8_t> coverage;  // width x height
     std::uint32_t epoch = 1;
     TextureCache textures;
@@ -82,7 +84,7 @@ struct TImageFont::Sheet final : Budgeted {
     std::size_t HeldBytes() const override { return coverage.capacity() + textures.PlainBytes(); }
     void LetGo() override {
         std::vector<std::uint8_t>().swap(coverage);
-        height = shelfX = shelfY = shelfHeight = 0;
+        height = shelfX = shelfY = shelfHeight = usedWidth = usedHeight = 0;
         textures.Clear();
         ++epoch;
     }
@@ -293,6 +295,8 @@ bool TImageFont::Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch) {
         sheet.height = std::min(kSheetSide, std::max(y + h, sheet.height * 2));
         sheet.coverage.resize(std::size_t(sheet.width) * sheet.height, 0);
     }
+    sheet.usedWidth = std::max(sheet.usedWidth, x + w);
+    sheet.usedHeight = std::max(sheet.usedHeight, y + h);
     glyph.sheet = openSheet_;
     glyph.epoch = sheet.epoch;
     glyph.sheetX = x + kGlyphPad;
@@ -307,8 +311,8 @@ bool TImageFont::Pack(Glyph& glyph, const std::uint8_t* coverage, int pitch) {
     return true;
 }
 
-int TImageFont::SheetWidth(int sheet) const { return sheets_[sheet]->width; }
-int TImageFont::SheetHeight(int sheet) const { return sheets_[sheet]->height; }
+int TImageFont::SheetWidth(int sheet) const { return sheets_[sheet]->usedWidth; }
+int TImageFont::SheetHeight(int sheet) const { return sheets_[sheet]->usedHeight; }
 
 void TImageFont::SheetPixels(int index, const SDL_Rect& r, std::uint32_t* out) const {
     const Sheet& sheet = *sheets_[index];
@@ -334,7 +338,7 @@ SDL_Texture* TImageFont::SheetTexture(int index, int cut) {
     // Its cut copy must not push the sheet itself out.
     const BudgetPin pin(sheet);
     SDL_Texture* texture =
-        sheet.textures.Get(Expanded(*this, index), sheet.width, sheet.height, filtered_, cut);
+        sheet.textures.Get(Expanded(*this, index), sheet.usedWidth, sheet.usedHeight, filtered_, cut);
     UseBudgeted(sheet);
     FitBudget(sheet);
     return texture;
