@@ -54,7 +54,7 @@ const AlphaTest& ScreenAlphaTest() {
     const ScreenContext& s = Screen();
     if (draw.alphaTestGeneration != s.generation) {
         draw.alphaTestGeneration = s.generation;
-        draw.alphaTest = s.opengl ? AlphaTest(s.renderer) : AlphaTest{};
+        draw.alphaTest = AlphaTest(s.renderer);
     }
     return draw.alphaTest;
 }
@@ -250,14 +250,14 @@ void QuadBatch::Add(const Transform& t, float u0, float v0, float u1, float v1, 
 void QuadBatch::Draw(SDL_Texture* texture) {
     SDL_Renderer* renderer = DrawTarget();
     if (!renderer || vertices.empty()) return;
-    const std::size_t quads = vertices.size() / 4;
-    // The index pattern only grows; the same indices serve every batch.
-    while (indices.size() < quads * 6) {
-        const int q = static_cast<int>(indices.size() / 6) * 4;
-        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
-    }
     const ScreenContext& s = Screen();
     if (!s.software) {
+        const std::size_t quads = vertices.size() / 4;
+        // The index pattern only grows; the same indices serve every batch.
+        while (indices.size() < quads * 6) {
+            const int q = static_cast<int>(indices.size() / 6) * 4;
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(q + i);
+        }
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(quads * 6));
         return;

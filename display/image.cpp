@@ -13,6 +13,7 @@
 #include "png_decoder.h"
 #include "screen.h"
 #include "seam_state.h"
+#include "software_quads.h"
 
 namespace display {
 
@@ -227,12 +228,13 @@ bool CopyTurnedSmoothly(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
 // SDL's software renderer scales and turns the whole of a copy in memory
 // before it draws any of it. A copy far larger than the target is cut down
 // to the whole columns and rows of the picture that can show there, and one
-// more all round for smooth sampling; false when the cut copy would still be
-// too large (a pixel of the picture far larger than the target).
+// more all round for smooth sampling; an empty src when none of it can show;
+// false when the cut copy would still be too large (a pixel of the picture
+// far larger than the target).
 bool CutToTarget(SDL_Rect& src, SDL_FRect& dst, SDL_FPoint& centre, SDL_RendererFlip flip) {
     const ScreenContext& s = Screen();
     const double targetArea = double(s.width) * s.height;
-    if (!(double(dst.w) * dst.h > 4.0 * targetArea)) return true;
+    if (!(double(dst.w) * dst.h > kWholeCopyTargets * targetArea)) return true;
     // The target's corners, two pixels out, in the copy's unturned box.
     const double radians = double(DrawState().rotation) * (std::numbers::pi / 180.0);
     const double c = std::cos(radians), sn = std::sin(radians);
@@ -251,9 +253,14 @@ bool CutToTarget(SDL_Rect& src, SDL_FRect& dst, SDL_FPoint& centre, SDL_Renderer
               k1 = whole(std::ceil(right / column) + 1.0, src.w);
     const int l0 = whole(std::floor(top / row) - 1.0, src.h),
               l1 = whole(std::ceil(bottom / row) + 1.0, src.h);
-    if (k1 <= k0 || l1 <= l0) return false;
+    if (k1 <= k0 || l1 <= l0) {
+        src.w = src.h = 0;
+        return true;
+    }
     const double w = (k1 - k0) * column, h = (l1 - l0) * row;
-    if (w * h > 16.0 * targetArea) return false;
+    // Cut to whole pixels of the picture, it may reach further past the
+    // target than a whole copy may.
+    if (w * h > 4.0 * kWholeCopyTargets * targetArea) return false;
     // Column k of the box shows the picture's column k, or the mirror of it.
     src = {src.x + ((flip & SDL_FLIP_HORIZONTAL) ? src.w - k1 : k0),
            src.y + ((flip & SDL_FLIP_VERTICAL) ? src.h - l1 : l0), k1 - k0, l1 - l0};
@@ -278,6 +285,7 @@ bool CopyOnSoftware(SDL_Renderer* renderer, SDL_Texture* texture, const TImage& 
     const auto flip = static_cast<SDL_RendererFlip>((d.scaleX < 0.0f ? SDL_FLIP_HORIZONTAL : 0) |
                                                     (d.scaleY < 0.0f ? SDL_FLIP_VERTICAL : 0));
     if (!CutToTarget(src, dst, centre, flip)) return false;
+    if (src.w <= 0 || src.h <= 0) return true;  // none of it reaches the target
     const bool smoothTurn = image.Filtered() && !setup.nearest && std::fmod(d.rotation, 90.0f) != 0.0f;
     if (!smoothTurn) {
         CopyTurned(renderer, texture, src, dst, centre, flip, setup);

@@ -152,7 +152,7 @@ bool CopiedWhole(const SDL_Vertex* q, int targetWidth, int targetHeight) {
     for (const double p : {x0, y0, x1, y1}) {
         if (!(std::fabs(p) < kMaxPosition)) return false;
     }
-    return std::fabs((x1 - x0) * (y1 - y0)) <= 4.0 * targetWidth * targetHeight;
+    return std::fabs((x1 - x0) * (y1 - y0)) <= kWholeCopyTargets * targetWidth * targetHeight;
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 
 namespace display {
 
+// A copy SDL scales whole in memory before drawing it (one that reaches past
+// the target) is kept within this many times the target's area.
+constexpr double kWholeCopyTargets = 4.0;
+
 // Appends the quads (4 vertices each, drawn as triangles 0 1 2 and 0 2 3,
 // opposite sides parallel) to vertices and their triangles to indices, split
 // where the software renderer needs it. texWidth and texHeight: the
