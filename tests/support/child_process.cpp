@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -192,6 +194,27 @@ int ChildProcess::Wait(Clock::duration deadline) {
     while (Pump(100)) {
     }
     return status_;
+}
+
+std::string ChildProcess::Threads() const {
+    std::string all;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        auto read = [&](const char* file) {
+            std::ifstream in(task.path() / file);
+            std::string text;
+            std::getline(in, text);
+            return text;
+        };
+        // stat: "tid (name) state ..."; the name may hold spaces.
+        const std::string stat = read("stat");
+        const std::size_t close = stat.rfind(')');
+        const std::string state =
+            close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1) : "?";
+        all += read("comm") + " " + state + " " + read("wchan") + "; ";
+    }
+    return all.empty() ? "none (it has ended)" : all;
 }
 
 }  // namespace testsupport

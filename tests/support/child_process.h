@@ -49,6 +49,10 @@ public:
     // -1 when it still ran at the deadline (it is killed then).
     int Wait(Clock::duration deadline = kDeadline);
 
+    // Where each of its threads waits, one "name state wchan" a thread, for
+    // a test that gave up waiting on it to say so.
+    std::string Threads() const;
+
     const std::string& Output() const { return out_; }
     const std::string& Errors() const { return err_; }
 

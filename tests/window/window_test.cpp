@@ -94,14 +94,19 @@ Played PlayAndPressSpace(const XServer& x, const std::string& exe, std::vector<s
     changes.insert(changes.end(), env.begin(), env.end());
     ChildProcess program({exe}, testsupport::EnvironmentWith(changes));
     run.drew = x.WaitForShot(program, ready, run.shot);
+    std::string waiting;  // what the program was doing when no frame came
     if (run.drew) {
         EXPECT_TRUE(x.PressSpace());
+    } else {
+        waiting = "; " + x.DescribeWindow(exe.substr(exe.rfind('/') + 1)) + ", the last screenshot " +
+                  std::to_string(run.shot.width) + "x" + std::to_string(run.shot.height) +
+                  "; its threads: " + program.Threads();
     }
     run.exitCode = program.Wait();
     run.out = program.Output();
     run.err = program.Errors();
     EXPECT_TRUE(run.drew) << "no frame before the program ended or the deadline passed; exit code "
-                          << run.exitCode << ", standard error: " << run.err;
+                          << run.exitCode << ", standard error: " << run.err << waiting;
     return run;
 }
 

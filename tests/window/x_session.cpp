@@ -1,6 +1,5 @@
 #include "x_session.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
@@ -63,17 +62,22 @@ bool XServer::StartWindowManager() {
     windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{OPENBOX_EXE},
                                                     testsupport::EnvironmentWith({"DISPLAY=" + name_}), "",
                                                     testsupport::ChildSetup{"/dev/null", "/dev/null"});
-    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
-    const auto end = Clock::now() + kDeadline;
-    while (!PastDeadline(end) && windowManager_->Running()) {
-        Atom type;
+    // openbox announces itself early in its start-up and sets its client
+    // list last, once it manages the screen: a window mapped before then can
+    // be missed.
+    auto onRoot = [this](const char* name) {
+        Atom type = None;
         int format;
         unsigned long count, after;
         unsigned char* data = nullptr;
-        XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data);
+        XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, name, False), 0, 1, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data);
         if (data) XFree(data);
-        if (count == 1) return true;
+        return type != None;
+    };
+    const auto end = Clock::now() + kDeadline;
+    while (!PastDeadline(end) && windowManager_->Running()) {
+        if (onRoot("_NET_SUPPORTING_WM_CHECK") && onRoot("_NET_CLIENT_LIST")) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -160,6 +164,21 @@ Window FindWindow(Display* x, const std::string& program) {
 }  // namespace
 
 bool XServer::HasWindow(const std::string& program) const { return FindWindow(x_, program) != 0; }
+
+std::string XServer::DescribeWindow(const std::string& program) const {
+    std::string text = "its window ";
+    const Window window = FindWindow(x_, program);
+    XWindowAttributes attributes;
+    if (!window) {
+        text += "was not found";
+    } else if (!XGetWindowAttributes(x_, window, &attributes)) {
+        text += "is gone";
+    } else {
+        text += attributes.map_state == IsViewable ? "is viewable" : "is not viewable";
+    }
+    if (windowManager_) text += windowManager_->Running() ? ", openbox runs" : ", openbox has ended";
+    return text;
+}
 
 bool XServer::KillClientOf(const std::string& program) const {
     const Window window = FindWindow(x_, program);

@@ -51,6 +51,9 @@ public:
     bool PressSpace() const;
     // Whether a top-level window's WM_CLASS names the program.
     bool HasWindow(const std::string& program) const;
+    // For a test that saw no frame: whether the program's window is there
+    // and mapped, and whether the window manager (if any) still runs.
+    std::string DescribeWindow(const std::string& program) const;
     // What xkill (and xdotool windowkill) do to the program's window: its
     // connection is closed.
     bool KillClientOf(const std::string& program) const;
